@@ -1,0 +1,80 @@
+# Entry points for building, testing, playing and formatting Lorekit.
+#
+#   make deps          install the Debian packages the project needs
+#   make build         optimised build with debug info in build/
+#   make build-asan    Debug build with AddressSanitizer + UBSan in build-asan/
+#   make test          both builds, then every test in each
+#   make play          play the sample story for a few seconds
+#   make bench         run the benchmarks
+#   make format        reformat the sources in place
+#   make format-check  fail if any source is not formatted
+#   make clean         remove both build directories
+#
+# Overridable: JOBS (parallel jobs, default: all cores), BUILD_DIR, ASAN_BUILD_DIR,
+# STORY, PLAY_SECONDS.
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD_DIR ?= build
+ASAN_BUILD_DIR ?= build-asan
+STORY ?= stories/sample
+PLAY_SECONDS ?= 12
+
+# Without a display server the player must not try to open a window.
+HEADLESS_FLAG := $(if $(strip $(DISPLAY)$(WAYLAND_DISPLAY)),,--headless)
+
+FORMAT_DIRS := src tests bench fuzz
+
+# The build tool cmake starts gets its own -j; it must not pick up this make's jobserver.
+CMAKE_ENV := env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL
+CMAKE := $(CMAKE_ENV) cmake
+
+# Each build already uses every core, so running two of them side by side only
+# doubles memory use; the targets run one after another.
+.NOTPARALLEL:
+
+.PHONY: all deps build build-asan test play bench format format-check clean
+
+all: build
+
+deps:
+	bash scripts/install-deps
+
+build: deps
+	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) --build $(BUILD_DIR) -j$(JOBS)
+
+# Building runs the sanitized test binary to discover its tests, so the build gets
+# the same sanitizer settings as the test run.
+build-asan: deps
+	$(CMAKE) -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DLOREKIT_SANITIZE=ON -DLOREKIT_BENCH=OFF
+	$(CMAKE_ENV) $$(bash scripts/run-tests --sanitizer-env) cmake --build $(ASAN_BUILD_DIR) -j$(JOBS)
+
+# Both suites always run, so one report shows every failure; the target fails if
+# either does.
+test: deps build build-asan
+	@status=0; \
+	bash scripts/run-tests -j $(JOBS) $(BUILD_DIR) || status=1; \
+	bash scripts/run-tests -j $(JOBS) $(ASAN_BUILD_DIR) || status=1; \
+	if [ $$status -eq 0 ]; then echo "make test: all tests passed in $(BUILD_DIR) and $(ASAN_BUILD_DIR)"; \
+	else echo "make test: FAILED (see the ctest output above)" >&2; fi; \
+	exit $$status
+
+play: deps build
+	@test -d $(STORY) || { echo "make play: story directory '$(STORY)' not found" >&2; exit 1; }
+	$(BUILD_DIR)/lorekit play $(STORY) --seconds $(PLAY_SECONDS) $(HEADLESS_FLAG)
+
+bench: build
+	@test -x $(BUILD_DIR)/lorekit_bench || { echo "make bench: $(BUILD_DIR)/lorekit_bench was not built (no bench/*.cpp, or LOREKIT_BENCH=OFF)" >&2; exit 1; }
+	$(BUILD_DIR)/lorekit_bench
+
+# An empty directory list would make find search the whole tree, build dirs included.
+FIND_SOURCES = $(if $(wildcard $(FORMAT_DIRS)),find $(wildcard $(FORMAT_DIRS)) -type f \( -name '*.cpp' -o -name '*.h' \) -print0,printf '')
+
+format:
+	$(FIND_SOURCES) | xargs -0 -r clang-format -i
+
+format-check:
+	$(FIND_SOURCES) | xargs -0 -r clang-format --dry-run --Werror
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/vector_math.h"
+
+namespace engine {
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;  // pixels
+  enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+// What the player did this frame, filled by the platform before each frame. "Down" and
+// "up" flags hold for exactly the frame in which the change happened.
+struct Input {
+  Vector2 pointerPosition;  // pixels, origin bottom-left
+  bool pointerHeld = false;
+  bool pointerDown = false;
+  bool pointerUp = false;
+  std::vector<Touch> touches;
+  bool backKeyDown = false;
+  Vector3 acceleration;
+  Vector3 gravity;
+  bool gyroEnabled = false;
+  Vector2 screenSize{1024, 768};
+
+  // Primary button or first touch went down this frame.
+  bool primaryWentDown() const {
+    return pointerDown || (!touches.empty() && touches.front().phase == Touch::Phase::Began);
+  }
+  void endFrame() {
+    pointerDown = false;
+    pointerUp = false;
+    backKeyDown = false;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#pragma once
+
+// Run-time description of a class: its name, its base and its declared fields. One field
+// declaration per class drives loading from story files, cloning of objects and object
+// trees, the walk over references that finds unused assets, and reading or writing a field
+// by name. Sections: field records; class records; the registry by class name; the builder
+// a class uses to declare its fields; the class macros.
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/object/object.h"
+
+namespace engine {
+
+class LoadContext;
+class CloneContext;
+class RefVisitor;
+
+// How a field takes part in loading and cloning.
+enum class FieldMode {
+  Stored,   // read from story files, copied by clones (references remapped)
+  Owner,    // not in files: set to the object that holds it at load; copied (remapped) by clones
+  Runtime,  // run-time state: neither loaded nor copied; starts at its default in every clone
+};
+
+struct FieldInfo {
+  std::string name;
+  FieldMode mode = FieldMode::Stored;
+  std::type_index type = typeid(void);
+  std::string typeName;
+  // `instance` is the object as `Object*` (for object classes) or the record itself.
+  void* (*address)(void* instance) = nullptr;
+  bool (*load)(void* field, const nlohmann::json& value, LoadContext& context) = nullptr;
+  void (*clone)(void* destination, const void* source, CloneContext& context) = nullptr;
+  void (*visit)(const void* field, RefVisitor& visitor) = nullptr;
+  void (*setOwner)(void* field, Object* owner) = nullptr;
+};
+
+struct PropertyInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::any (*get)(const void* instance) = nullptr;
+  void (*set)(void* instance, const std::any& value) = nullptr;
+};
+
+class ClassInfo {
+ public:
+  std::string name;      // "WaitForSeconds"
+  std::string fullName;  // "Brimwood.Lorekit.WaitForSeconds"
+  const ClassInfo* base = nullptr;
+  std::vector<FieldInfo> fields;  // own fields, declaration order
+  std::vector<PropertyInfo> properties;
+  Object* (*create)() = nullptr;  // null for abstract classes and records
+
+  bool isA(const ClassInfo& other) const;
+  // Assets are named by path in story files; everything else by id.
+  bool isAssetClass() const;
+  const FieldInfo* findOwnField(std::string_view fieldName) const;
+  // Own class first, then each base in turn, nearest first.
+  const FieldInfo* findField(std::string_view fieldName) const;
+  const PropertyInfo* findOwnProperty(std::string_view propertyName) const;
+
+  // Every field, base classes' first, in declaration order.
+  template <class F>
+  void forEachField(F&& f) const {
+    if (base != nullptr) base->forEachField(f);
+    for (const FieldInfo& field : fields) f(field);
+  }
+};
+
+// Classes by short name ("LorekitController") and by full name ("Brimwood.Lorekit...").
+bool registerClass(const ClassInfo& info);
+const ClassInfo* findClass(std::string_view name);
+std::vector<const ClassInfo*> allClasses();
+
+// Builds the field list of class C. Members may belong to C or to one of its bases.
+template <class C>
+class FieldList {
+ public:
+  explicit FieldList(ClassInfo& info) : info_(info) {}
+
+  template <auto Member>
+  FieldList& stored(const char* name) {
+    return add<Member, FieldMode::Stored>(name);
+  }
+  template <auto Member>
+  FieldList& owner(const char* name) {
+    return add<Member, FieldMode::Owner>(name);
+  }
+  template <auto Member>
+  FieldList& runtime(const char* name) {
+    return add<Member, FieldMode::Runtime>(name);
+  }
+  template <auto Getter, auto Setter>
+  FieldList& property(const char* name);
+
+ private:
+  template <auto Member, FieldMode Mode>
+  FieldList& add(const char* name);
+  ClassInfo& info_;
+};
+
+namespace detail {
+template <class C>
+C* instanceAs(void* instance) {
+  if constexpr (std::is_base_of_v<Object, C>) {
+    return static_cast<C*>(static_cast<Object*>(instance));
+  } else {
+    return static_cast<C*>(instance);
+  }
+}
+template <class C>
+const C* instanceAs(const void* instance) {
+  return instanceAs<C>(const_cast<void*>(instance));
+}
+template <class M>
+struct MemberTraits;
+template <class M, class K>
+struct MemberTraits<M K::*> {
+  using type = M;
+  using owner = K;
+};
+template <class C>
+concept HasDeclareFields = requires(FieldList<C>& f) { C::DeclareFields(f); };
+}  // namespace detail
+
+// Pointer to pass as `instance` to FieldInfo functions.
+inline void* instancePointer(Object& object) { return static_cast<void*>(&object); }
+
+template <class C>
+ClassInfo makeClassInfo(std::string_view fullName) {
+  ClassInfo info;
+  info.fullName = std::string(fullName);
+  const auto dot = fullName.rfind('.');
+  info.name = std::string(dot == std::string_view::npos ? fullName : fullName.substr(dot + 1));
+  if constexpr (!std::is_void_v<typename C::Super>) info.base = &C::Super::StaticClass();
+  if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C> &&
+                std::is_base_of_v<Object, C>) {
+    info.create = []() -> Object* { return new C(); };
+  }
+  if constexpr (detail::HasDeclareFields<C>) {
+    FieldList<C> list(info);
+    C::DeclareFields(list);
+  }
+  return info;
+}
+
+}  // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+
+// In the class body of an engine object class. Declares fields through
+//   static void DeclareFields(engine::FieldList<C>& fields);
+#define ENGINE_CLASS(C, BaseClass)                                              \
+ public:                                                                        \
+  using Super = BaseClass;                                                      \
+  static const ::engine::ClassInfo& StaticClass();                              \
+  const ::engine::ClassInfo& classInfo() const override { return StaticClass(); } \
+                                                                                \
+ private:
+
+// In exactly one source file per class: defines the class record and registers it by name.
+#define ENGINE_DEFINE_CLASS(C, FULL_NAME)                                                  \
+  const ::engine::ClassInfo& C::StaticClass() {                                            \
+    static const ::engine::ClassInfo info = ::engine::makeClassInfo<C>(FULL_NAME);         \
+    return info;                                                                           \
+  }                                                                                        \
+  [[maybe_unused]] static const bool ENGINE_CONCAT(engineClassRegistered_, __COUNTER__) = \
+      ::engine::registerClass(C::StaticClass());
+
+#include "engine/reflection/field_codec.h"
+
+namespace engine {
+
+template <class C>
+template <auto Member, FieldMode Mode>
+FieldList<C>& FieldList<C>::add(const char* name) {
+  using M = typename detail::MemberTraits<decltype(Member)>::type;
+  static_assert(Mode == FieldMode::Runtime || FieldCodec<M>::supported,
+                "a stored field needs a FieldCodec for its type");
+  FieldInfo field;
+  field.name = name;
+  field.mode = Mode;
+  field.type = typeid(M);
+  field.address = [](void* instance) -> void* {
+    return &(detail::instanceAs<C>(instance)->*Member);
+  };
+  if constexpr (FieldCodec<M>::supported) {
+    field.typeName = FieldCodec<M>::typeName();
+    field.visit = [](const void* f, RefVisitor& visitor) {
+      FieldCodec<M>::visit(*static_cast<const M*>(f), visitor);
+    };
+    if constexpr (Mode != FieldMode::Runtime) {
+      field.load = [](void* f, const nlohmann::json& value, LoadContext& context) {
+        return FieldCodec<M>::load(*static_cast<M*>(f), value, context);
+      };
+      field.clone = [](void* d, const void* s, CloneContext& context) {
+        FieldCodec<M>::clone(*static_cast<M*>(d), *static_cast<const M*>(s), context);
+      };
+    }
+    if constexpr (Mode == FieldMode::Owner) {
+      field.setOwner = [](void* f, Object* owner) {
+        FieldCodec<M>::setOwner(*static_cast<M*>(f), owner);
+      };
+    }
+  } else {
+    field.typeName = typeid(M).name();
+  }
+  info_.fields.push_back(std::move(field));
+  return *this;
+}
+
+template <class R>
+const ClassInfo& recordInfo() {
+  static const ClassInfo info = [] {
+    ClassInfo c;
+    if constexpr (requires { R::RecordName; }) {
+      c.name = R::RecordName;
+    } else {
+      c.name = typeid(R).name();
+    }
+    c.fullName = c.name;
+    FieldList<R> list(c);
+    R::DeclareFields(list);
+    return c;
+  }();
+  return info;
+}
+
+template <class C>
+template <auto Getter, auto Setter>
+FieldList<C>& FieldList<C>::property(const char* name) {
+  using V = std::decay_t<decltype((std::declval<const C&>().*Getter)())>;
+  PropertyInfo property;
+  property.name = name;
+  property.type = typeid(V);
+  property.get = [](const void* instance) -> std::any {
+    return (detail::instanceAs<C>(instance)->*Getter)();
+  };
+  property.set = [](void* instance, const std::any& value) {
+    (detail::instanceAs<C>(instance)->*Setter)(std::any_cast<V>(value));
+  };
+  info_.properties.push_back(std::move(property));
+  return *this;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/result.h"
+
+namespace engine {
+
+class Object;
+class ClassInfo;
+
+// State of one load of a story file: where in the document we are (as a JSON pointer), the
+// errors found so far, and how names in the file turn into objects. Errors read
+// "<file>: <pointer>: <what is wrong>".
+class LoadContext {
+ public:
+  explicit LoadContext(std::string fileName) : file_(std::move(fileName)) {}
+
+  class Scope {
+   public:
+    Scope(LoadContext& context, size_t depth) : context_(context), depth_(depth) {}
+    ~Scope() { context_.path_.resize(context_.path_.size() - depth_); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    LoadContext& context_;
+    size_t depth_;
+  };
+  [[nodiscard]] Scope at(std::string_view key);
+  [[nodiscard]] Scope at(size_t index);
+  // Re-enters a place saved earlier with `place()`.
+  [[nodiscard]] Scope atPlace(const std::vector<std::string>& place);
+  std::vector<std::string> place() const { return path_; }
+
+  std::string pointer() const;  // "/objects/0/components/1"; "" at the document root
+  const std::string& file() const { return file_; }
+
+  // Records an error at the current place; always returns false so codecs can
+  // `return context.fail(...)`.
+  bool fail(std::string_view message);
+  const std::vector<std::string>& errors() const { return errors_; }
+  bool ok() const { return errors_.empty(); }
+  // All errors, one per line.
+  std::string report() const;
+
+  // The object whose fields are being loaded; owner fields are set to it.
+  Object* owner = nullptr;
+
+  // Turns an id written in a scene file into the object or component it names; null when
+  // the file has no object with that id. Unset outside scene files.
+  std::function<Object*(std::string_view id, const ClassInfo& expected)> resolveId;
+  // Loads the asset at a story-relative path as an asset of `type`.
+  std::function<Result<Object*>(std::string_view path, const ClassInfo& type)> loadAsset;
+
+ private:
+  std::string file_;
+  std::vector<std::string> path_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace engine

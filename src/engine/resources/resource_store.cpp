@@ -1,0 +1,174 @@
+#include "engine/resources/resource_store.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/log.h"
+#include "engine/resources/story_path.h"
+
+namespace engine {
+namespace {
+
+struct LoaderEntry {
+  const ClassInfo* type;
+  std::vector<std::string> extensions;
+  AssetLoader loader;
+};
+
+std::vector<LoaderEntry>& loaders() {
+  static std::vector<LoaderEntry> all;
+  return all;
+}
+
+// The loader registered for the nearest class in `type`'s chain.
+const LoaderEntry* loaderFor(const ClassInfo& type) {
+  for (const ClassInfo* c = &type; c != nullptr; c = c->base) {
+    for (const auto& entry : loaders()) {
+      if (entry.type == c) return &entry;
+    }
+  }
+  return nullptr;
+}
+
+std::string resourceKey(std::string_view resourcePath) {
+  return "Resources/" + std::string(resourcePath);
+}
+
+}  // namespace
+
+bool registerAssetLoader(const ClassInfo& type, std::vector<std::string> extensions,
+                         AssetLoader loader) {
+  loaders().push_back({&type, std::move(extensions), std::move(loader)});
+  return true;
+}
+
+Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassInfo& type) {
+  if (auto it = assets_.find(storyPath); it != assets_.end()) {
+    if (!it->second->isA(type))
+      return Error{"\"" + std::string(storyPath) + "\" is a " + it->second->classInfo().name +
+                   ", expected a " + type.name};
+    return it->second.get();
+  }
+  auto file = resolveStoryPath(root_, storyPath);
+  if (!file) return file.error();
+  const LoaderEntry* entry = loaderFor(type);
+  if (entry == nullptr) return Error{"no loader for assets of class " + type.name};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file.value(), ec))
+    return Error{"asset file \"" + std::string(storyPath) + "\" does not exist"};
+  auto loaded = entry->loader(file.value(), storyPath, type, *this);
+  if (!loaded) return loaded.error();
+  std::unique_ptr<Asset> asset = std::move(loaded.value());
+  if (!asset->isA(type))
+    return Error{"\"" + std::string(storyPath) + "\" holds a " + asset->classInfo().name +
+                 ", expected a " + type.name};
+  if (asset->name().empty()) asset->setName(std::filesystem::path(storyPath).stem().string());
+  Asset* raw = asset.get();
+  assets_.emplace(std::string(storyPath), std::move(asset));
+  return raw;
+}
+
+Asset* ResourceStore::Load(std::string_view resourcePath, const ClassInfo& type) {
+  const std::string key = resourceKey(resourcePath);
+  if (auto it = assets_.find(key); it != assets_.end()) {
+    return it->second->isA(type) ? it->second.get() : nullptr;
+  }
+  const LoaderEntry* entry = loaderFor(type);
+  if (entry == nullptr || root_.empty()) return nullptr;
+  for (const auto& extension : entry->extensions) {
+    const std::string storyPath = key + extension;
+    auto file = resolveStoryPath(root_, storyPath);
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(file.value(), ec)) continue;
+    auto loaded = loadFile(storyPath, type);
+    if (!loaded) {
+      logError(loaded.error().message);
+      return nullptr;
+    }
+    return loaded.value();
+  }
+  return nullptr;
+}
+
+Asset* ResourceStore::add(std::string_view resourcePath, std::unique_ptr<Asset> asset) {
+  if (asset->name().empty())
+    asset->setName(std::filesystem::path(std::string(resourcePath)).filename().string());
+  Asset* raw = asset.get();
+  assets_[resourceKey(resourcePath)] = std::move(asset);
+  return raw;
+}
+
+void ResourceStore::Release(Asset* asset) {
+  for (auto it = assets_.begin(); it != assets_.end(); ++it) {
+    if (it->second.get() == asset) {
+      assets_.erase(it);
+      return;
+    }
+  }
+}
+
+void ResourceStore::sweep(const std::function<bool(const Asset&)>& inUse) {
+  for (auto it = assets_.begin(); it != assets_.end();) {
+    if (inUse(*it->second)) {
+      ++it;
+    } else {
+      it = assets_.erase(it);
+    }
+  }
+}
+
+namespace {
+
+Result<std::string> readWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Error{file.string() + ": cannot be opened"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file, std::string_view,
+                                             const ClassInfo&, ResourceStore&) {
+  auto text = readWholeFile(file);
+  if (!text) return text.error();
+  auto asset = std::make_unique<TextAsset>();
+  asset->text = std::move(text.value());
+  return std::unique_ptr<Asset>(std::move(asset));
+}
+
+// A data asset file is a JSON object with "class" (optional when the requested class is
+// concrete) and the stored fields. It may name other assets by path, not scene objects.
+Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
+                                             std::string_view storyPath, const ClassInfo& type,
+                                             ResourceStore& store) {
+  auto text = readWholeFile(file);
+  if (!text) return text.error();
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text.value());
+  } catch (const nlohmann::json::parse_error& e) {
+    return Error{std::string(storyPath) + ": not valid JSON (" + e.what() + ")"};
+  }
+  LoadContext context{std::string(storyPath)};
+  context.loadAsset = [&store](std::string_view path,
+                                const ClassInfo& assetType) -> Result<Object*> {
+    auto loaded = store.loadFile(path, assetType);
+    if (!loaded) return loaded.error();
+    return static_cast<Object*>(loaded.value());
+  };
+  std::unique_ptr<Object> object = loadOwnedObject(document, type, context);
+  if (!context.ok() || !object) return Error{context.report()};
+  auto* asset = dynamic_cast<Asset*>(object.get());
+  if (asset == nullptr) return Error{std::string(storyPath) + ": / : not an asset class"};
+  object.release();
+  return std::unique_ptr<Asset>(asset);
+}
+
+[[maybe_unused]] const bool textLoaderRegistered =
+    registerAssetLoader(TextAsset::StaticClass(), {".xml", ".txt", ".json"}, loadTextAsset);
+[[maybe_unused]] const bool dataLoaderRegistered =
+    registerAssetLoader(DataAsset::StaticClass(), {".json"}, loadDataAsset);
+
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/result.h"
+#include "engine/resources/asset.h"
+
+namespace engine {
+
+class ResourceStore;
+
+// Turns a file into an asset of `type` (or of a class derived from it).
+using AssetLoader = std::function<Result<std::unique_ptr<Asset>>(
+    const std::filesystem::path& file, std::string_view storyPath, const ClassInfo& type,
+    ResourceStore& store)>;
+
+// Registers the loader used for `type` and its derived classes, with the file extensions it
+// reads (".json"), tried in order by `Load`.
+bool registerAssetLoader(const ClassInfo& type, std::vector<std::string> extensions,
+                         AssetLoader loader);
+
+// The story's assets. Files are named by story-relative paths ("Audio/intro.ogg");
+// resources by paths under "Resources/" without extension ("Lorekit/abc_Resource",
+// "Strings"). Loaded assets are kept until released or unloaded as unused.
+class ResourceStore {
+ public:
+  void setRoot(std::filesystem::path storyRoot) { root_ = std::move(storyRoot); }
+  const std::filesystem::path& root() const { return root_; }
+
+  // The asset in the file at `storyPath`, loaded on first use.
+  Result<Asset*> loadFile(std::string_view storyPath, const ClassInfo& type);
+
+  // The resource at "Resources/" + `resourcePath` with one of the type's extensions; null
+  // when there is none. A file that exists but cannot be loaded logs an error.
+  Asset* Load(std::string_view resourcePath, const ClassInfo& type);
+  template <class T>
+  T* Load(std::string_view resourcePath) {
+    return dynamic_cast<T*>(Load(resourcePath, T::StaticClass()));
+  }
+  // Puts an asset made in code under a resource path (tests, generated content).
+  Asset* add(std::string_view resourcePath, std::unique_ptr<Asset> asset);
+  // Frees a loaded asset now; references to it test dead.
+  void Release(Asset* asset);
+
+  size_t loadedCount() const { return assets_.size(); }
+  bool isLoaded(std::string_view key) const { return assets_.count(std::string(key)) > 0; }
+  // Frees every asset for which `inUse` is false.
+  void sweep(const std::function<bool(const Asset&)>& inUse);
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+
+// Routines: work hosted by a component that runs across frames, written as C++20
+// coroutines. A routine body may `co_await` only these:
+//   NextFrame{}      resume in the next frame
+//   Seconds{t}       resume in the first frame whose game time is at least t seconds later
+//                    (game time advances by the frame delta, never by the wall clock)
+//   operation        an AsyncOperation: resume in the first later frame in which it is done
+//   Until{f}         resume in the first later frame in which f() holds
+// Every wait lasts at least until the next frame. A routine does nothing until it is
+// started on a component (Component::StartRoutine), which runs its first step at once; the
+// world then resumes it once per frame, after the components' per-frame steps. It ends when
+// its body returns, when it is stopped, when its host is destroyed, and when the host's
+// scene object is deactivated. Destroying a routine destroys its frame and its locals.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "engine/routine/async_operation.h"
+
+namespace engine {
+
+struct NextFrame {};
+struct Seconds {
+  float seconds = 0;
+};
+struct Until {
+  std::function<bool()> condition;
+};
+
+enum class WaitKind { NextFrame, Seconds, Operation, Condition };
+
+struct WaitRequest {
+  WaitKind kind = WaitKind::NextFrame;
+  double seconds = 0;
+  AsyncOperation operation;
+  std::function<bool()> condition;
+};
+
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type {
+    WaitRequest wait;
+    std::exception_ptr error;
+
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    std::suspend_always await_transform(NextFrame) {
+      wait = {};
+      return {};
+    }
+    std::suspend_always await_transform(Seconds s) {
+      wait = {};
+      wait.kind = WaitKind::Seconds;
+      wait.seconds = s.seconds;
+      return {};
+    }
+    std::suspend_always await_transform(AsyncOperation operation) {
+      wait = {};
+      wait.kind = WaitKind::Operation;
+      wait.operation = std::move(operation);
+      return {};
+    }
+    std::suspend_always await_transform(Until until) {
+      wait = {};
+      wait.kind = WaitKind::Condition;
+      wait.condition = std::move(until.condition);
+      return {};
+    }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      reset();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  ~Routine() { reset(); }
+
+  explicit operator bool() const { return static_cast<bool>(handle_); }
+  Handle release() { return std::exchange(handle_, {}); }
+
+ private:
+  explicit Routine(Handle handle) : handle_(handle) {}
+  void reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+// Names a started routine so it can be stopped. Zero means none.
+struct RoutineHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
+// The routines one component hosts. Frames are destroyed only between steps, never while
+// one of them runs.
+struct RoutineEntry {
+  uint64_t id = 0;
+  Routine::Handle frame;
+  WaitRequest wait;
+  double resumeAt = 0;
+  uint64_t suspendedFrame = 0;
+  bool stopped = false;
+  bool running = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/scene/component.h"
+
+#include "engine/log/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+ENGINE_DEFINE_CLASS(engine::Component, "engine.Component")
+ENGINE_DEFINE_CLASS(engine::Behaviour, "engine.Behaviour")
+
+namespace engine {
+
+Component::~Component() { destroyRoutineFrames(); }
+
+void Component::destroyRoutineFrames() {
+  for (auto& entry : routines_) {
+    if (entry.frame) entry.frame.destroy();
+    entry.frame = {};
+  }
+  routines_.clear();
+}
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+std::string_view Component::objectName() const {
+  return gameObject_ ? std::string_view(gameObject_->name()) : std::string_view();
+}
+
+bool Component::isActiveAndEnabled() const {
+  return isAlive() && gameObject_ != nullptr && gameObject_->activeInHierarchy() && isEnabled();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!routine) return {};
+  World* world = gameObject_ ? gameObject_->world() : nullptr;
+  if (world == nullptr || !isAlive() || !gameObject_->activeInHierarchy()) {
+    logWarning("Routine couldn't be started because the scene object \"" +
+               std::string(objectName()) + "\" is inactive or destroyed");
+    return {};
+  }
+  RoutineEntry entry;
+  static uint64_t nextId = 1;
+  entry.id = nextId++;
+  entry.frame = routine.release();
+  routines_.push_back(std::move(entry));
+  const RoutineHandle handle{routines_.back().id};
+  world->registerRoutineHost(*this);
+  world->runRoutineStep(*this, routines_.size() - 1);
+  return handle;
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+  if (!handle) return;
+  for (auto& entry : routines_) {
+    if (entry.id == handle.id) entry.stopped = true;
+  }
+}
+
+void Component::StopAllRoutines() {
+  for (auto& entry : routines_) entry.stopped = true;
+}
+
+size_t Component::runningRoutineCount() const {
+  size_t count = 0;
+  for (const auto& entry : routines_) count += entry.stopped ? 0 : 1;
+  return count;
+}
+
+void Behaviour::setEnabled(bool value) {
+  if (enabled == value) return;
+  enabled = value;
+  World* world = gameObject() ? gameObject()->world() : nullptr;
+  if (world == nullptr || !hasAwoken() || !gameObject()->activeInHierarchy() || !isAlive()) return;
+  if (value) {
+    world->notifyEnable(*this);
+  } else {
+    world->notifyDisable(*this);
+  }
+}
+
+}  // namespace engine

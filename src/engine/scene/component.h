@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/reflection/class_info.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+// A component on a scene object. Lifecycle, called by the world on the main thread:
+//   Awake      once, when the component exists on an active scene object in the world
+//              (at once when added; for an inactive object, when it is first activated)
+//   OnEnable   after Awake, and each time it becomes active and enabled again
+//   Start      once, at the beginning of the first frame in which it is active and enabled
+//   Update     the per-frame step, every frame after Start while active and enabled
+//   OnDisable  each time it stops being active and enabled, and before OnDestroy
+//   OnDestroy  when it (or its scene object) is destroyed, if it had awoken
+// An exception thrown from a lifecycle call is written to the log as an error and the
+// world goes on.
+class Component : public Object {
+  ENGINE_CLASS(Component, Object)
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  std::string_view objectName() const override;
+
+  // Components with an on/off switch (behaviours). Others are always on.
+  virtual bool isSwitchable() const { return false; }
+  virtual bool isEnabled() const { return true; }
+  bool isActiveAndEnabled() const;
+  bool hasAwoken() const { return awoken_; }
+
+  // Runs the routine's first step at once and resumes it once per frame afterwards. A host
+  // whose scene object is inactive cannot start routines (a warning is logged).
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+  size_t runningRoutineCount() const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  void destroyRoutineFrames();
+
+  GameObject* gameObject_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledNotified_ = false;  // OnEnable called and not yet matched by OnDisable
+  bool queuedForStart_ = false;
+  bool inRoutineHosts_ = false;
+  std::vector<RoutineEntry> routines_;
+};
+
+// A component with an on/off switch: every component of the story's own code is one.
+class Behaviour : public Component {
+  ENGINE_CLASS(Behaviour, Component)
+ public:
+  bool enabled = true;
+
+  bool isSwitchable() const override { return true; }
+  bool isEnabled() const override { return enabled; }
+  void setEnabled(bool value);
+
+  static void DeclareFields(FieldList<Behaviour>& fields) {
+    fields.stored<&Behaviour::enabled>("enabled");
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,500 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <unordered_set>
+
+#include "engine/log/log.h"
+#include "engine/trace/trace.h"
+
+namespace engine {
+namespace {
+
+World* currentWorld = nullptr;
+
+int calendarYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+template <class F>
+void forEachInTree(GameObject& root, bool activeOnly, F&& f) {
+  if (!root.isAlive() || (activeOnly && !root.activeSelf())) return;
+  f(root);
+  for (size_t i = 0; i < root.childCount(); ++i) forEachInTree(*root.child(i), activeOnly, f);
+}
+
+}  // namespace
+
+World::World(WorldSettings settings) : settings_(std::move(settings)), random_(settings_.randomSeed) {
+  time_.localYear = settings_.localYear != 0 ? settings_.localYear : calendarYear();
+  currentWorld = this;
+}
+
+World::~World() {
+  roots_.clear();
+  deadObjects_.clear();
+  deadComponents_.clear();
+  if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::current() { return currentWorld; }
+
+template <class F>
+void World::guarded(const Component& c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    logError(std::string(e.what()) + " (in " + what + " of " + c.classInfo().name + " on \"" +
+             std::string(c.objectName()) + "\")");
+  }
+}
+
+// ---- lifecycle
+
+void World::wake(Component& c) {
+  if (c.awoken_ || !c.isAlive()) return;
+  c.awoken_ = true;
+  updateList_.push_back(&c);
+  guarded(c, "Awake", [&] { c.Awake(); });
+  if (c.isActiveAndEnabled()) notifyEnable(c);
+}
+
+void World::notifyEnable(Component& c) {
+  if (c.enabledNotified_) return;
+  c.enabledNotified_ = true;
+  guarded(c, "OnEnable", [&] { c.OnEnable(); });
+  if (!c.started_) queueStart(c);
+}
+
+void World::notifyDisable(Component& c) {
+  if (!c.enabledNotified_) return;
+  c.enabledNotified_ = false;
+  guarded(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::queueStart(Component& c) {
+  if (c.queuedForStart_) return;
+  c.queuedForStart_ = true;
+  startQueue_.push_back(&c);
+}
+
+void World::onActivationChanged(GameObject& object, bool nowActive) {
+  auto visit = [&](auto& self, GameObject& node, bool isTop) -> void {
+    if (!node.isAlive() || (!isTop && !node.activeSelf())) return;
+    for (size_t i = 0; i < node.components_.size(); ++i) {
+      Component& c = *node.components_[i];
+      if (!c.isAlive()) continue;
+      if (nowActive) {
+        if (!c.awoken_) {
+          wake(c);
+        } else if (c.isEnabled()) {
+          notifyEnable(c);
+        }
+      } else if (c.awoken_) {
+        notifyDisable(c);
+        c.StopAllRoutines();
+      }
+    }
+    for (size_t i = 0; i < node.children_.size(); ++i) self(self, *node.children_[i], false);
+  };
+  visit(visit, object, true);
+}
+
+void World::retireComponent(Component& c) {
+  if (!c.isAlive()) return;
+  if (c.awoken_) {
+    notifyDisable(c);
+    guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  }
+  c.StopAllRoutines();
+  c.invalidate();
+}
+
+void World::retireTree(GameObject& object) {
+  if (!object.isAlive()) return;
+  for (size_t i = 0; i < object.components_.size(); ++i) retireComponent(*object.components_[i]);
+  for (size_t i = 0; i < object.children_.size(); ++i) retireTree(*object.children_[i]);
+  object.invalidate();
+}
+
+std::unique_ptr<GameObject> World::detach(GameObject& object) {
+  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+    if (it->get() == &object) {
+      std::unique_ptr<GameObject> owned = std::move(*it);
+      siblings.erase(it);
+      owned->parent_ = nullptr;
+      return owned;
+    }
+  }
+  return nullptr;
+}
+
+// ---- objects
+
+GameObject* World::createObject(std::string name) {
+  return adopt(std::make_unique<GameObject>(std::move(name)));
+}
+
+GameObject* World::adopt(std::unique_ptr<GameObject> root) {
+  GameObject* raw = root.get();
+  forEachInTree(*raw, false, [&](GameObject& o) { o.world_ = this; });
+  raw->parent_ = nullptr;
+  roots_.push_back(std::move(root));
+  if (raw->activeInHierarchy()) onActivationChanged(*raw, true);
+  return raw;
+}
+
+namespace {
+
+struct ClonePair {
+  const Component* original;
+  Component* copy;
+};
+
+std::unique_ptr<GameObject> copyTree(const GameObject& original, CloneContext& context,
+                                     std::vector<ClonePair>& pairs) {
+  auto copy = std::make_unique<GameObject>(original.name());
+  copy->setTag(original.tag());
+  if (!original.activeSelf()) copy->SetActive(false);
+  context.map(&original, copy.get());
+  for (const auto& component : original.components()) {
+    if (!component->isAlive()) continue;
+    Component* target = nullptr;
+    if (component.get() == &original.transform()) {
+      target = &copy->transform();
+    } else {
+      target = copy->AddComponent(component->classInfo());
+    }
+    if (target == nullptr) continue;
+    context.map(component.get(), target);
+    pairs.push_back({component.get(), target});
+  }
+  for (size_t i = 0; i < original.childCount(); ++i) {
+    const GameObject* child = original.child(i);
+    if (child->isAlive()) copy->addChild(copyTree(*child, context, pairs));
+  }
+  return copy;
+}
+
+}  // namespace
+
+GameObject* World::instantiate(const GameObject& original) {
+  // Every copy must exist before any field is copied, so that a reference to an object
+  // later in the tree already finds its copy.
+  CloneContext context;
+  std::vector<ClonePair> pairs;
+  std::unique_ptr<GameObject> copy = copyTree(original, context, pairs);
+  for (const ClonePair& pair : pairs) {
+    cloneFieldsOf(pair.original->classInfo(),
+                  instancePointer(const_cast<Component&>(*pair.copy)),
+                  instancePointer(const_cast<Component&>(*pair.original)), context);
+  }
+  copy->setName(original.name() + "(Clone)");
+  return adopt(std::move(copy));
+}
+
+void World::destroy(Object* object) {
+  if (object == nullptr || !object->isAlive()) return;
+  if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+    retireTree(*gameObject);
+    if (auto owned = detach(*gameObject)) deadObjects_.push_back(std::move(owned));
+    return;
+  }
+  if (auto* component = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(component) != nullptr) {
+      logWarning("A Transform cannot be destroyed on its own; destroy its scene object");
+      return;
+    }
+    retireComponent(*component);
+    GameObject* owner = component->gameObject();
+    auto& list = owner->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->get() == component) {
+        deadComponents_.push_back(std::move(*it));
+        list.erase(it);
+        break;
+      }
+    }
+    return;
+  }
+  object->invalidate();
+}
+
+void World::dontDestroyOnLoad(GameObject* object) {
+  if (object == nullptr || !object->isAlive()) return;
+  object->root()->persistent_ = true;
+}
+
+// ---- finding
+
+GameObject* World::find(std::string_view name) const {
+  GameObject* found = nullptr;
+  for (const auto& root : roots_) {
+    forEachInTree(*root, true, [&](GameObject& o) {
+      if (found == nullptr && o.name() == name) found = &o;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+  for (const auto& root : roots_) {
+    GameObject* found = nullptr;
+    forEachInTree(*root, true, [&](GameObject& o) {
+      if (found == nullptr && o.tag() == tag) found = &o;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& root : roots_) {
+    forEachInTree(*root, true, [&](GameObject& o) {
+      if (o.tag() == tag) out.push_back(&o);
+    });
+  }
+  return out;
+}
+
+Component* World::findFirstComponent(const ClassInfo& cls) const {
+  for (const auto& root : roots_) {
+    Component* found = nullptr;
+    forEachInTree(*root, true, [&](GameObject& o) {
+      if (found == nullptr) found = o.GetComponent(cls);
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+std::vector<Component*> World::findAllComponents(const ClassInfo& cls) const {
+  std::vector<Component*> out;
+  for (const auto& root : roots_) {
+    forEachInTree(*root, true, [&](GameObject& o) {
+      for (const auto& c : o.components()) {
+        if (c->isAlive() && c->isA(cls)) out.push_back(c.get());
+      }
+    });
+  }
+  return out;
+}
+
+// ---- scenes
+
+void World::loadScene(std::string_view name) {
+  pendingScene_ = std::string(name);
+  scenePending_ = true;
+}
+
+void World::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(settings_.sceneList.size())) {
+    logError("Scene index " + std::to_string(buildIndex) + " is out of range: the story has " +
+             std::to_string(settings_.sceneList.size()) + " scenes");
+    return;
+  }
+  loadScene(settings_.sceneList[static_cast<size_t>(buildIndex)]);
+}
+
+Status World::loadSceneNow(std::string_view name) {
+  const std::string sceneName(name);
+  const auto& list = settings_.sceneList;
+  const auto it = std::find(list.begin(), list.end(), sceneName);
+  if (it == list.end() && !list.empty())
+    return Error{"Scene \"" + sceneName + "\" is not in the story's scene list"};
+  std::vector<GameObject*> doomed;
+  for (const auto& root : roots_) {
+    if (!root->persistent_) doomed.push_back(root.get());
+  }
+  for (GameObject* root : doomed) destroy(root);
+  activeScene_ = sceneName;
+  activeSceneIndex_ = it == list.end() ? -1 : static_cast<int>(it - list.begin());
+  if (traceEnabled()) traceEvent("scene", {{"name", activeScene_}, {"index", activeSceneIndex_}});
+  if (settings_.sceneBuilder) return settings_.sceneBuilder(*this, sceneName);
+  return {};
+}
+
+void World::performSceneLoad(const std::string& name) {
+  Status status = loadSceneNow(name);
+  if (!status) logError(status.message());
+}
+
+void World::setActiveSceneName(std::string name, int index) {
+  activeScene_ = std::move(name);
+  activeSceneIndex_ = index;
+}
+
+AsyncOperation World::unloadUnusedAssets() {
+  pendingUnloads_.emplace_back();
+  return pendingUnloads_.back();
+}
+
+void World::sweepUnusedAssets() {
+  struct Marker : RefVisitor {
+    std::unordered_set<uint64_t> used;
+    void reference(ObjectHandle h) override {
+      if (!h.empty()) used.insert((uint64_t{h.slot} << 32) | h.generation);
+    }
+  } marker;
+  for (const auto& root : roots_) {
+    forEachInTree(*root, false, [&](GameObject& o) {
+      for (const auto& c : o.components()) {
+        if (c->isAlive()) visitFieldsOf(c->classInfo(), instancePointer(*c), marker);
+      }
+    });
+  }
+  resources_.sweep([&](const Asset& asset) {
+    const ObjectHandle h = asset.handle();
+    return marker.used.count((uint64_t{h.slot} << 32) | h.generation) > 0;
+  });
+}
+
+// ---- routines
+
+void World::registerRoutineHost(Component& host) {
+  if (host.inRoutineHosts_) return;
+  host.inRoutineHosts_ = true;
+  routineHosts_.push_back(&host);
+}
+
+bool World::routineReady(const RoutineEntry& entry) const {
+  if (entry.stopped || entry.running || time_.frameCount <= entry.suspendedFrame) return false;
+  switch (entry.wait.kind) {
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::Seconds:
+      // A small tolerance keeps sums of float frame steps from missing an exact deadline.
+      return time_.time + 1e-6 >= entry.resumeAt;
+    case WaitKind::Operation:
+      return entry.wait.operation.isDone();
+    case WaitKind::Condition:
+      return !entry.wait.condition || entry.wait.condition();
+  }
+  return true;
+}
+
+void World::runRoutineStep(Component& host, size_t index) {
+  RoutineEntry& entry = host.routines_[index];
+  if (entry.stopped || entry.running || !entry.frame) return;
+  Routine::Handle frame = entry.frame;
+  entry.running = true;
+  frame.resume();
+  RoutineEntry& after = host.routines_[index];  // the list may have grown meanwhile
+  after.running = false;
+  if (frame.done()) {
+    if (auto error = frame.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        logError(std::string(e.what()) + " (in a routine of " + host.classInfo().name + " on \"" +
+                 std::string(host.objectName()) + "\")");
+      } catch (...) {
+        logError("A routine of " + host.classInfo().name + " on \"" +
+                 std::string(host.objectName()) + "\" failed");
+      }
+    }
+    after.stopped = true;
+    return;
+  }
+  after.wait = std::move(frame.promise().wait);
+  after.suspendedFrame = time_.frameCount;
+  if (after.wait.kind == WaitKind::Seconds) after.resumeAt = time_.time + after.wait.seconds;
+}
+
+void World::routinePass() {
+  const size_t hostCount = routineHosts_.size();
+  for (size_t i = 0; i < hostCount; ++i) {
+    Component* host = routineHosts_[i];
+    if (!host->isAlive()) continue;
+    for (size_t j = 0; j < host->routines_.size(); ++j) {
+      if (routineReady(host->routines_[j])) runRoutineStep(*host, j);
+    }
+  }
+  // Drop finished and stopped routines; frames are destroyed here, when none is running.
+  size_t kept = 0;
+  for (size_t i = 0; i < routineHosts_.size(); ++i) {
+    Component* host = routineHosts_[i];
+    auto& list = host->routines_;
+    size_t live = 0;
+    for (size_t j = 0; j < list.size(); ++j) {
+      if (list[j].stopped) {
+        if (list[j].frame) list[j].frame.destroy();
+      } else {
+        list[live++] = std::move(list[j]);
+      }
+    }
+    list.resize(live);
+    if (host->isAlive() && live > 0) {
+      routineHosts_[kept++] = host;
+    } else {
+      host->inRoutineHosts_ = false;
+    }
+  }
+  routineHosts_.resize(kept);
+}
+
+// ---- frame
+
+void World::processStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    c->queuedForStart_ = false;
+    if (!c->isAlive() || c->started_ || !c->enabledNotified_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    guarded(*c, "Start", [&] { c->Start(); });
+  }
+  startQueue_.clear();
+}
+
+void World::updatePass() {
+  const size_t count = updateList_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = updateList_[i];
+    if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "Update", [&] { c->Update(); });
+  }
+}
+
+void World::endOfFrame() {
+  if (scenePending_) {
+    scenePending_ = false;
+    performSceneLoad(pendingScene_);
+  }
+  if (!pendingUnloads_.empty()) {
+    sweepUnusedAssets();
+    for (auto& operation : pendingUnloads_) operation.complete();
+    pendingUnloads_.clear();
+  }
+  auto dead = [](Component* c) { return !c->isAlive(); };
+  updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), dead),
+                    updateList_.end());
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead),
+                    startQueue_.end());
+  for (Component* host : routineHosts_) {
+    if (!host->isAlive()) host->inRoutineHosts_ = false;
+  }
+  routineHosts_.erase(std::remove_if(routineHosts_.begin(), routineHosts_.end(), dead),
+                      routineHosts_.end());
+  deadObjects_.clear();
+  deadComponents_.clear();
+}
+
+void World::step(float deltaTime) {
+  time_.deltaTime = deltaTime;
+  time_.time += deltaTime;
+  time_.realtimeSinceStartup += deltaTime;
+  ++time_.frameCount;
+  processStarts();
+  updatePass();
+  routinePass();
+  endOfFrame();
+  input_.endFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#pragma once
+
+// The running game: scene objects, the frame loop with the components' lifecycle, routines,
+// scenes, the resource store, time, input and randomness. One world exists at a time and is
+// reachable through World::current() from story code, as engine services are.
+//
+// One frame (`step`):
+//   1. time advances by the frame delta
+//   2. components due to start get Start
+//   3. per-frame steps (Update) of every active, enabled, started component
+//   4. routines are resumed, each at most once
+//   5. end of frame: a requested scene load happens (the old scene's objects are destroyed,
+//      the new scene is built and awoken), requested asset unloads run, and destroyed
+//      objects are freed.
+// Destroying an object makes every reference to it dead at once; its memory is freed at
+// the end of the frame, so nothing walking the lists in the meantime dangles.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/resources/resource_store.h"
+#include "engine/routine/async_operation.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/random.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+// Builds a scene's objects into the world; installed by whoever knows the story's files.
+using SceneBuilder = std::function<Status(World& world, const std::string& sceneName)>;
+
+struct WorldSettings {
+  std::vector<std::string> sceneList;  // build order
+  SceneBuilder sceneBuilder;           // none: scenes start empty
+  uint64_t randomSeed = 5489u;
+  int localYear = 0;  // 0: the year of the local calendar
+};
+
+class World {
+ public:
+  explicit World(WorldSettings settings = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world in use; null when there is none.
+  static World* current();
+
+  // ---- frame loop
+  void step(float deltaTime);
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  ResourceStore& resources() { return resources_; }
+
+  // ---- objects
+  GameObject* createObject(std::string name);
+  // Adds a tree built outside the world as a root of the active scene, then wakes it.
+  GameObject* adopt(std::unique_ptr<GameObject> root);
+  // Copies a scene object with everything under it (a new root of the active scene).
+  // References between objects inside the tree point at the copies; references to
+  // anything outside keep their target.
+  GameObject* instantiate(const GameObject& original);
+  // Scene object (with its subtree) or component. Dead at once, freed at the end of frame.
+  void destroy(Object* object);
+  void dontDestroyOnLoad(GameObject* object);
+
+  // ---- finding (active scene objects only)
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  Component* findFirstComponent(const ClassInfo& cls) const;
+  std::vector<Component*> findAllComponents(const ClassInfo& cls) const;
+  template <class T>
+  T* findFirstComponent() const {
+    return static_cast<T*>(findFirstComponent(T::StaticClass()));
+  }
+  template <class T>
+  std::vector<T*> findAllComponents() const {
+    std::vector<T*> out;
+    for (Component* c : findAllComponents(T::StaticClass())) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  size_t rootCount() const { return roots_.size(); }
+  GameObject* rootAt(size_t index) const { return roots_[index].get(); }
+
+  // ---- scenes
+  const std::vector<std::string>& sceneList() const { return settings_.sceneList; }
+  const std::string& activeSceneName() const { return activeScene_; }
+  int activeSceneIndex() const { return activeSceneIndex_; }
+  // Replaces the current scene at the end of this frame. Unknown names log an error.
+  void loadScene(std::string_view name);
+  void loadScene(int buildIndex);
+  // Loads a scene now (start-up, tests). Returns the builder's status.
+  Status loadSceneNow(std::string_view name);
+  // Marks the active scene's name without building anything (tests of code that only
+  // reads the name).
+  void setActiveSceneName(std::string name, int index = -1);
+  // Frees every asset that no live object refers to; done at the end of this frame.
+  AsyncOperation unloadUnusedAssets();
+
+  // ---- used by components
+  void wake(Component& component);
+  void runRoutineStep(Component& host, size_t index);
+  void registerRoutineHost(Component& host);
+  void notifyEnable(Component& c);
+  void notifyDisable(Component& c);
+
+ private:
+  friend class GameObject;
+  void onActivationChanged(GameObject& object, bool nowActive);
+  void queueStart(Component& c);
+  void retireTree(GameObject& object);
+  void retireComponent(Component& component);
+  std::unique_ptr<GameObject> detach(GameObject& object);
+  void processStarts();
+  void updatePass();
+  void routinePass();
+  void endOfFrame();
+  void performSceneLoad(const std::string& name);
+  void sweepUnusedAssets();
+  bool routineReady(const RoutineEntry& entry) const;
+  template <class F>
+  void guarded(const Component& c, const char* what, F&& f);
+
+  WorldSettings settings_;
+  Time time_;
+  Input input_;
+  Random random_;
+  ResourceStore resources_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> routineHosts_;
+  std::vector<std::unique_ptr<GameObject>> deadObjects_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  std::string activeScene_;
+  int activeSceneIndex_ = -1;
+  std::string pendingScene_;
+  bool scenePending_ = false;
+  std::vector<AsyncOperation> pendingUnloads_;
+  uint64_t nextRoutineId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/result.h"
+#include "engine/resources/resource_store.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+// Reads a scene file into trees of scene objects that are not yet in a world. The format:
+//   {"objects": [object...]}
+//   object:    {"name": "...", "id": "...", "tag": "...", "active": true,
+//               "transform": {"localPosition": [x, y, z], ...},
+//               "components": [component...], "children": [object...]}
+//   component: {"class": "ClassName", "id": "...", <field>: <value>, ...}
+// Only "name" is required of an object and only "class" of a component; fields left out keep
+// their defaults. Ids are unique within the file and let fields refer to objects and
+// components; assets are named by story-relative paths. All errors are collected, each
+// naming the file and the JSON pointer of the bad place.
+Result<std::vector<std::unique_ptr<GameObject>>> loadSceneFile(std::string_view storyPath,
+                                                               ResourceStore& store);
+
+// Same, from JSON text already read (`storyPath` names it in messages).
+Result<std::vector<std::unique_ptr<GameObject>>> loadSceneText(std::string_view text,
+                                                               std::string_view storyPath,
+                                                               ResourceStore& store);
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/result.h"
+#include "engine/scene/world.h"
+#include "engine/story/story_manifest.h"
+
+namespace engine {
+
+// A check of one kind of story content (script assets, caption text, translations), run
+// when a story is opened so that a broken story is reported before it plays. Appends one
+// message per problem, each naming the file and the place.
+using StoryValidator = std::function<void(const std::filesystem::path& storyRoot,
+                                          std::vector<std::string>& errors)>;
+bool registerStoryValidator(StoryValidator validator);
+
+// Reads the manifest and checks every scene file and every registered kind of content.
+// The error lists every problem found, one per line.
+Result<StoryManifest> openStory(const std::filesystem::path& storyRoot);
+
+// World settings that play the story: its scene list, and a builder that reads
+// "scenes/<name>.json" from the world's resource store.
+WorldSettings storyWorldSettings(const StoryManifest& manifest);
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "lorekit/actions/test_debug_log.h"
+
+#include "engine/log/log.h"
+
+ENGINE_DEFINE_CLASS(Brimwood::Lorekit::TestDebugLog, "Brimwood.Lorekit.TestDebugLog")
+
+namespace Brimwood::Lorekit {
+
+void TestDebugLog::DoEnable(LorekitSequence&) { engine::logInfo(message); }
+
+}  // namespace Brimwood::Lorekit

@@ -1,0 +1,111 @@
+#include "lorekit/lorekit_controller.h"
+
+#include "engine/log/log.h"
+#include "lorekit/lorekit_dispatch.h"
+
+ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitController, "Brimwood.Lorekit.LorekitController")
+
+namespace Brimwood::Lorekit {
+
+void LorekitController::Start() {
+  sequenceIndex = 0;
+  LorekitDispatch::GetInstance().RegisterController(*this);
+  std::vector<SequenceContainer> kept;
+  for (auto& container : allSequences) {
+    if (!container.sequence) continue;
+    if (!container.instantiate) container.sequence->Initialize();
+    kept.push_back(container);
+  }
+  if (kept.size() < allSequences.size()) allSequences = std::move(kept);
+  if (allSequences.empty()) {
+    GotoNextScene();
+    return;
+  }
+  if (allSequences.front().instantiate) instantiateCurrentTemplate();
+}
+
+void LorekitController::Update() {
+  if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size() ||
+      unloadingAssets)
+    return;
+  LorekitSequence* current = allSequences[static_cast<size_t>(sequenceIndex)].sequence.get();
+  // A container whose sequence is gone (a template without a sequence on its root, or a
+  // sequence destroyed by other means) counts as finished.
+  if (current != nullptr && !current->SequenceUpdate()) return;
+  // The sequence may have ended the scene itself (a forced scene change from a script).
+  if (static_cast<size_t>(sequenceIndex) >= allSequences.size()) return;
+  const size_t ended = static_cast<size_t>(sequenceIndex);
+  sequenceIndex = static_cast<int32_t>(ended + 1);
+  SequenceContainer& container = allSequences[ended];
+  if (container.behavior == SequenceBehavior::Destroy) {
+    if (LorekitSequence* sequence = container.sequence.get())
+      engine::World::current()->destroy(sequence->gameObject()->root());
+    container.sequence = nullptr;
+    unloadingAssets = true;
+    StartRoutine(UnloadSequence());
+  }
+  if (!unloadingAssets) HandleSequenceInstantiation();
+}
+
+void LorekitController::Trigger(const std::string& aValue) {
+  if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size()) return;
+  if (LorekitSequence* sequence = allSequences[static_cast<size_t>(sequenceIndex)].sequence.get())
+    sequence->Trigger(aValue);
+}
+
+void LorekitController::GotoNextScene() {
+  if (!nextSceneName.empty()) engine::World::current()->loadScene(nextSceneName);
+}
+
+void LorekitController::ForceSceneChange(const std::string& aSceneName,
+                                         const std::string& aAssetBundle) {
+  nextSceneAssetBundle = aAssetBundle;
+  nextSceneName = aSceneName;
+  for (size_t i = sequenceIndex < 0 ? 0 : static_cast<size_t>(sequenceIndex);
+       i < allSequences.size(); ++i) {
+    SequenceContainer& container = allSequences[i];
+    if (container.behavior != SequenceBehavior::Destroy || container.instantiate) continue;
+    if (LorekitSequence* sequence = container.sequence.get())
+      engine::World::current()->destroy(sequence->gameObject()->root());
+    container.sequence = nullptr;
+    unloadingAssets = true;
+  }
+  sequenceIndex = static_cast<int32_t>(allSequences.size());
+  if (unloadingAssets) {
+    StartRoutine(UnloadSequence());
+  } else {
+    GotoNextScene();
+  }
+}
+
+void LorekitController::HandleSequenceInstantiation() {
+  if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size()) {
+    GotoNextScene();
+    return;
+  }
+  if (allSequences[static_cast<size_t>(sequenceIndex)].instantiate) instantiateCurrentTemplate();
+}
+
+void LorekitController::instantiateCurrentTemplate() {
+  SequenceContainer& container = allSequences[static_cast<size_t>(sequenceIndex)];
+  LorekitSequence* templateSequence = container.sequence.get();
+  if (templateSequence == nullptr) return;
+  engine::World* world = engine::World::current();
+  engine::GameObject* clone = world->instantiate(*templateSequence->gameObject()->root());
+  container.sequence = clone->GetComponent<LorekitSequence>();
+  if (!container.sequence) {
+    engine::logError("Lorekit Error: the template of sequence " + std::to_string(sequenceIndex) +
+                     " on controller " + std::string(objectName()) +
+                     " has no LorekitSequence on its root scene object.");
+    return;
+  }
+  container.sequence->Initialize();
+}
+
+engine::Routine LorekitController::UnloadSequence() {
+  co_await engine::World::current()->unloadUnusedAssets();
+  HandleSequenceInstantiation();
+  unloadingAssets = false;
+}
+
+}  // namespace Brimwood::Lorekit

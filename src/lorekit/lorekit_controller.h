@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "lorekit/lorekit_sequence.h"
+
+namespace Brimwood::Lorekit {
+
+// Plays a scene's sequences one after another, advancing the current one once per frame;
+// destroys a finished sequence's root tree when its container asks for it (and pauses
+// while the engine unloads what that freed), clones template sequences when their turn
+// comes, and loads the next scene after the last one. Registers with the dispatch under
+// `identifier` to receive trigger values.
+class LorekitController : public engine::Behaviour {
+  ENGINE_CLASS(LorekitController, engine::Behaviour)
+ public:
+  enum class SequenceBehavior : int32_t { DontDestroy = 0, Destroy = 1 };
+
+  struct SequenceContainer {
+    using Record = SequenceContainer;
+    static constexpr const char* RecordName = "SequenceContainer";
+
+    engine::Ref<LorekitSequence> sequence;
+    bool instantiate = false;
+    SequenceBehavior behavior = SequenceBehavior::DontDestroy;
+
+    static void DeclareFields(engine::FieldList<SequenceContainer>& fields) {
+      fields.stored<&SequenceContainer::sequence>("sequence")
+          .stored<&SequenceContainer::instantiate>("instantiate")
+          .stored<&SequenceContainer::behavior>("behavior");
+    }
+  };
+
+  std::string identifier;
+  std::string nextSceneAssetBundle;  // recorded; scenes load from the story folder
+  std::string nextSceneName;
+  std::vector<SequenceContainer> allSequences;
+  int32_t sequenceIndex = 0;
+  bool unloadingAssets = false;
+  bool downloading = false;
+
+  void Trigger(const std::string& aValue);
+  void GotoNextScene();
+  // Ends the scene early and moves to the given scene. When nothing is left to destroy and
+  // no unload is under way, the scene changes at once: the caller (the navigation menu)
+  // has already shown its loading view.
+  void ForceSceneChange(const std::string& aSceneName, const std::string& aAssetBundle);
+  void HandleSequenceInstantiation();
+  engine::Routine UnloadSequence();
+
+  static void DeclareFields(engine::FieldList<LorekitController>& fields) {
+    fields.stored<&LorekitController::identifier>("identifier")
+        .stored<&LorekitController::nextSceneAssetBundle>("nextSceneAssetBundle")
+        .stored<&LorekitController::nextSceneName>("nextSceneName")
+        .stored<&LorekitController::allSequences>("allSequences")
+        .runtime<&LorekitController::sequenceIndex>("sequenceIndex")
+        .runtime<&LorekitController::unloadingAssets>("unloadingAssets")
+        .runtime<&LorekitController::downloading>("downloading");
+  }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void instantiateCurrentTemplate();
+};
+
+}  // namespace Brimwood::Lorekit
+
+template <>
+struct engine::EnumNames<Brimwood::Lorekit::LorekitController::SequenceBehavior> {
+  using E = Brimwood::Lorekit::LorekitController::SequenceBehavior;
+  static constexpr std::array<std::pair<std::string_view, E>, 2> values{
+      {{"DontDestroy", E::DontDestroy}, {"Destroy", E::Destroy}}};
+};

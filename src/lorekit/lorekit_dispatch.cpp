@@ -1,0 +1,44 @@
+#include "lorekit/lorekit_dispatch.h"
+
+#include "engine/trace/trace.h"
+#include "lorekit/lorekit_controller.h"
+
+namespace Brimwood::Lorekit {
+
+LorekitDispatch& LorekitDispatch::GetInstance() {
+  static std::unique_ptr<LorekitDispatch> instance(new LorekitDispatch());
+  return *instance;
+}
+
+void LorekitDispatch::RegisterController(LorekitController& aController) {
+  for (auto& [id, controller] : allControllers_) {
+    if (id == aController.identifier) {
+      controller = engine::Ref<LorekitController>(&aController);
+      return;
+    }
+  }
+  allControllers_.emplace_back(aController.identifier, engine::Ref<LorekitController>(&aController));
+}
+
+void LorekitDispatch::Trigger(const std::string& aValue, bool aStopOnFirst) {
+  if (engine::traceEnabled()) engine::traceEvent("trigger", {{"value", aValue}});
+  // A controller may register another while it handles the value; walk by index.
+  for (size_t i = 0; i < allControllers_.size(); ++i) {
+    LorekitController* controller = allControllers_[i].second.get();
+    if (controller == nullptr) continue;
+    controller->Trigger(aValue);
+    if (aStopOnFirst) return;
+  }
+}
+
+void LorekitDispatch::Trigger(const std::string& aValue, const std::string& aControllerID) {
+  if (engine::traceEnabled())
+    engine::traceEvent("trigger", {{"value", aValue}, {"controller", aControllerID}});
+  for (auto& [id, controller] : allControllers_) {
+    if (id != aControllerID) continue;
+    if (LorekitController* live = controller.get()) live->Trigger(aValue);
+    return;
+  }
+}
+
+}  // namespace Brimwood::Lorekit

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/object/ref.h"
+
+namespace Brimwood::Lorekit {
+
+class LorekitController;
+
+// The process-wide registry that routes trigger values to scene controllers. It refers to
+// controllers without owning them and skips those that no longer exist, so a value never
+// reaches a destroyed controller. Values are delivered synchronously and never queued.
+class LorekitDispatch {
+ public:
+  static LorekitDispatch& GetInstance();
+  virtual ~LorekitDispatch() = default;
+
+  // The latest registration under an identifier wins and keeps the first one's place in
+  // the delivery order.
+  void RegisterController(LorekitController& aController);
+  // To every registered controller in registration order; with aStopOnFirst only to the
+  // first live one.
+  void Trigger(const std::string& aValue, bool aStopOnFirst);
+  // To the controller registered under aControllerID, if it is live.
+  void Trigger(const std::string& aValue, const std::string& aControllerID);
+
+  const std::vector<std::pair<std::string, engine::Ref<LorekitController>>>& allControllers()
+      const {
+    return allControllers_;
+  }
+
+ private:
+  LorekitDispatch() = default;
+  std::vector<std::pair<std::string, engine::Ref<LorekitController>>> allControllers_;
+};
+
+}  // namespace Brimwood::Lorekit

@@ -1,0 +1,88 @@
+#include "lorekit/lorekit_sequence.h"
+
+#include "engine/log/log.h"
+#include "lorekit/lorekit_script_data.h"
+
+ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitSequence, "Brimwood.Lorekit.LorekitSequence")
+
+namespace Brimwood::Lorekit {
+
+void LorekitSequence::Initialize() {
+  if (alreadyInitialized) {
+    engine::logWarning("Lorekit Warning: Sequence on object " + std::string(objectName()) +
+                       " has already been initialized.");
+    return;
+  }
+  cachedObjects.Initialize();
+  runtimeObjects = RuntimeTable{};
+  engine::World* world = engine::World::current();
+  auto* script = world ? world->resources().Load<LorekitScriptData>(scriptResourcePath(assetGUID))
+                       : nullptr;
+  if (script != nullptr) {
+    std::vector<std::unique_ptr<LorekitEvent>> clones(script->scriptEvents.size());
+    for (size_t i = 0; i < script->scriptEvents.size(); ++i) {
+      const auto& original = script->scriptEvents[i];
+      if (original) clones[i] = engine::cloneAsset(*original);
+      if (!clones[i]) {
+        engine::logError("There is a broken event in the Lorekit script! It is at position " +
+                         std::to_string(i));
+        continue;
+      }
+      if (StringObjectDictionary* entry = cachedObjects.find(clones[i]->eventGuid))
+        clones[i]->AssignRelaventObjects(*entry, runtimeObjects);
+    }
+    allActions = std::move(clones);
+    world->resources().Release(script);
+  }
+  alreadyInitialized = true;
+}
+
+bool LorekitSequence::SequenceUpdate() {
+  if (!allActions) return true;
+  int eventsRun = 0;
+  while (eventIndex >= 0 && static_cast<size_t>(eventIndex) < allActions->size()) {
+    if (++eventsRun > kMaxEventsPerUpdate) {
+      engine::logError("Lorekit Error: Sequence on object " + std::string(objectName()) + " ran " +
+                       std::to_string(kMaxEventsPerUpdate) +
+                       " events in one frame without waiting; it goes on at position " +
+                       std::to_string(eventIndex) + " in the next frame.");
+      return false;
+    }
+    LorekitEvent* event = (*allActions)[static_cast<size_t>(eventIndex)].get();
+    if (event == nullptr) {
+      eventIndex = eventIndex + 1;
+      continue;
+    }
+    switch (event->eventType()) {
+      case LorekitEvent::EventType::Action:
+        static_cast<LorekitAction*>(event)->DoEnable(*this);
+        eventIndex = eventIndex + 1;
+        break;
+      case LorekitEvent::EventType::Trigger: {
+        auto* trigger = static_cast<LorekitTrigger*>(event);
+        if (!trigger->CheckConditions()) return false;
+        trigger->ResetConditions();
+        eventIndex = eventIndex + 1;
+        break;
+      }
+      case LorekitEvent::EventType::Branch: {
+        const int32_t next = static_cast<LorekitBranch*>(event)->Evaluate();
+        eventIndex = next < 0 ? eventIndex + 1 : next;
+        break;
+      }
+    }
+    // An action may have destroyed this sequence (a scene change from a script).
+    if (!allActions || !isAlive()) return true;
+  }
+  return true;
+}
+
+void LorekitSequence::Trigger(const std::string& aValue) {
+  if (!allActions || eventIndex < 0 || static_cast<size_t>(eventIndex) >= allActions->size())
+    return;
+  LorekitEvent* event = (*allActions)[static_cast<size_t>(eventIndex)].get();
+  if (event != nullptr && event->eventType() == LorekitEvent::EventType::Trigger)
+    static_cast<LorekitTrigger*>(event)->ActivateTrigger(&aValue);
+}
+
+}  // namespace Brimwood::Lorekit

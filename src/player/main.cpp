@@ -1,0 +1,53 @@
+// The lorekit command line program: plays a story folder.
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "player/play_options.h"
+
+int main(int argc, char** argv) {
+  using namespace lorekit_player;
+  CLI::App app{"Lorekit: plays interactive, narrated picture books."};
+  app.require_subcommand(1);
+  PlayOptions options;
+  CLI::App* play = app.add_subcommand("play", "Play a story folder");
+  std::string story;
+  play->add_option("STORY_DIR", story, "The story folder (it holds story.json)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  play->add_flag("--headless", options.headless,
+                 "Run without window or sound device, as fast as possible, with a fixed step");
+  double seconds = 0;
+  uint64_t frames = 0;
+  auto* secondsOption = play->add_option("--seconds", seconds, "Play this many seconds of game time")
+                            ->check(CLI::PositiveNumber);
+  auto* framesOption =
+      play->add_option("--frames", frames, "Play this many frames")->check(CLI::PositiveNumber);
+  secondsOption->excludes(framesOption);
+  play->add_option("--fps", options.fps, "Frames per second of the fixed step (default 30)")
+      ->check(CLI::Range(1.0, 1000.0));
+  std::string trace;
+  auto* traceOption = play->add_option("--trace", trace, "Write the trace (JSON lines) to FILE");
+  std::string language;
+  auto* languageOption =
+      play->add_option("--language", language, "Language to play in (en, fr, de, es, pt)");
+  std::string input;
+  auto* inputOption = play->add_option("--input", input, "Scripted input timeline (JSON) to play")
+                          ->check(CLI::ExistingFile);
+  play->add_option("--seed", options.seed, "Seed of the story's random numbers");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : kExitUsage;
+  }
+  options.story = story;
+  if (*secondsOption) options.seconds = seconds;
+  if (*framesOption) options.frames = frames;
+  if (*traceOption) options.traceFile = trace;
+  if (*languageOption) options.language = language;
+  if (*inputOption) options.inputFile = input;
+  return playStory(options);
+}

@@ -1,0 +1,122 @@
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "engine/app/application.h"
+#include "engine/log/log.h"
+#include "engine/story/story.h"
+#include "engine/trace/trace.h"
+#include "player/input_timeline.h"
+#include "player/play_options.h"
+
+namespace lorekit_player {
+namespace {
+
+// Writes the story's log lines to standard output and to the trace.
+class LogOutput {
+ public:
+  LogOutput()
+      : token_(engine::addLogSink([](engine::LogLevel level, std::string_view message) {
+          std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
+          std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());
+          if (engine::traceEnabled())
+            engine::traceEvent("log", {{"level", engine::logLevelName(level)},
+                                       {"message", std::string(message)}});
+        })) {}
+  ~LogOutput() {
+    engine::removeLogSink(token_);
+    std::fflush(stdout);
+  }
+
+ private:
+  int token_;
+};
+
+class TraceFile {
+ public:
+  bool open(const std::string& path) {
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) return false;
+    engine::setTraceSink([this](const nlohmann::json& record) {
+      out_ << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    });
+    return true;
+  }
+  ~TraceFile() {
+    engine::setTraceSink(nullptr);
+    out_.flush();
+  }
+
+ private:
+  std::ofstream out_;
+};
+
+}  // namespace
+
+int playStory(const PlayOptions& options) {
+  if (!(options.fps > 0) || options.fps > 1000) {
+    std::cerr << "lorekit: --fps must be between 0 and 1000\n";
+    return kExitUsage;
+  }
+  auto manifest = engine::openStory(options.story);
+  if (!manifest) {
+    std::cerr << "lorekit: the story in " << options.story.string()
+              << " cannot be played:\n" << manifest.error().message << "\n";
+    return kExitStoryError;
+  }
+  std::optional<InputPlayback> playback;
+  if (options.inputFile) {
+    auto steps = loadInputTimeline(*options.inputFile);
+    if (!steps) {
+      std::cerr << "lorekit: " << steps.error().message << "\n";
+      return kExitUsage;
+    }
+    playback.emplace(std::move(steps.value()));
+  }
+  TraceFile trace;
+  if (options.traceFile && !trace.open(*options.traceFile)) {
+    std::cerr << "lorekit: cannot write the trace to " << *options.traceFile << "\n";
+    return kExitUsage;
+  }
+  LogOutput logOutput;
+  engine::applicationSettings().languageOverride = options.language.value_or("");
+
+  engine::WorldSettings settings = engine::storyWorldSettings(manifest.value());
+  settings.randomSeed = options.seed;
+  engine::World world(std::move(settings));
+  world.resources().setRoot(options.story);
+
+  const auto frameStep = static_cast<float>(1.0 / options.fps);
+  const uint64_t frames =
+      options.frames ? *options.frames
+                     : static_cast<uint64_t>(std::ceil(options.seconds.value_or(kDefaultSeconds) *
+                                                       options.fps - 1e-9));
+  if (engine::traceEnabled())
+    engine::traceEvent("start", {{"story", manifest.value().title},
+                                 {"fps", options.fps},
+                                 {"frames", frames}});
+  engine::Status first = world.loadSceneNow(manifest.value().scenes.front());
+  if (!first) {
+    engine::logError(first.message());
+    return kExitStoryError;
+  }
+  // Headless runs go as fast as they can; otherwise frames keep to the wall clock.
+  auto next = std::chrono::steady_clock::now();
+  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / options.fps));
+  for (uint64_t frame = 1; frame <= frames; ++frame) {
+    if (playback) playback->beforeFrame(world, frame, world.time().time + frameStep);
+    world.step(frameStep);
+    if (!options.headless) {
+      next += period;
+      std::this_thread::sleep_until(next);
+    }
+  }
+  if (engine::traceEnabled()) engine::traceEvent("end", {{"scene", world.activeSceneName()}});
+  return kExitPlayed;
+}
+
+}  // namespace lorekit_player
