@@ -28,7 +28,7 @@ class RefVisitor;
 // How a field takes part in loading and cloning.
 enum class FieldMode {
   Stored,   // read from story files, copied by clones (references remapped)
-  Owner,    // not in files: set to the object that holds it at load; copied (remapped) by clones
+  Owner,    // not in files: set to the object that holds it, at load and in every clone
   Runtime,  // run-time state: neither loaded nor copied; starts at its default in every clone
 };
 

@@ -31,6 +31,9 @@ class CloneContext {
   // their defaults. Null when the class cannot be created.
   std::unique_ptr<Object> cloneOwned(const Object& original);
 
+  // The copy whose fields are being filled; owner fields are set to it.
+  Object* owner = nullptr;
+
  private:
   std::unordered_map<const Object*, Object*> copies_;
 };

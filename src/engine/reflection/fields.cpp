@@ -86,6 +86,10 @@ bool loadFieldsOf(const ClassInfo& cls, void* instance, const nlohmann::json& va
 void cloneFieldsOf(const ClassInfo& cls, void* destination, const void* source,
                    CloneContext& context) {
   cls.forEachField([&](const FieldInfo& field) {
+    if (field.mode == FieldMode::Owner && field.setOwner != nullptr) {
+      field.setOwner(field.address(destination), context.owner);
+      return;
+    }
     if (field.clone == nullptr) return;
     field.clone(field.address(destination), field.address(const_cast<void*>(source)), context);
   });
@@ -194,7 +198,10 @@ std::unique_ptr<Object> CloneContext::cloneOwned(const Object& original) {
   if (cls.create == nullptr) return nullptr;
   std::unique_ptr<Object> copy(cls.create());
   map(&original, copy.get());
+  Object* previousOwner = owner;
+  owner = copy.get();
   cloneFieldsOf(cls, instancePointer(*copy), instancePointer(const_cast<Object&>(original)), *this);
+  owner = previousOwner;
   return copy;
 }
 

@@ -190,6 +190,7 @@ GameObject* World::instantiate(const GameObject& original) {
   std::vector<ClonePair> pairs;
   std::unique_ptr<GameObject> copy = copyTree(original, context, pairs);
   for (const ClonePair& pair : pairs) {
+    context.owner = pair.copy;
     cloneFieldsOf(pair.original->classInfo(),
                   instancePointer(const_cast<Component&>(*pair.copy)),
                   instancePointer(const_cast<Component&>(*pair.original)), context);
