@@ -1,0 +1,3 @@
+#include "lorekit/triggers/wait_for_string.h"
+
+ENGINE_DEFINE_CLASS(Brimwood::Lorekit::WaitForString, "Brimwood.Lorekit.WaitForString")
