@@ -5,12 +5,21 @@
 namespace engine {
 
 // An engine operation that finishes in a later frame (an asset unload, a web request).
-// Copies share one state; a routine can wait for it with `co_await operation`.
+// Copies share one state; a routine can wait for it with `co_await operation`. A
+// default-constructed operation stands for none and counts as done; it allocates nothing,
+// so routines that wait on other things never pay for one.
 class AsyncOperation {
  public:
-  AsyncOperation() : state_(std::make_shared<State>()) {}
-  bool isDone() const { return state_->done; }
-  void complete() { state_->done = true; }
+  AsyncOperation() = default;
+  static AsyncOperation started() {
+    AsyncOperation operation;
+    operation.state_ = std::make_shared<State>();
+    return operation;
+  }
+  bool isDone() const { return !state_ || state_->done; }
+  void complete() {
+    if (state_) state_->done = true;
+  }
 
  private:
   struct State {

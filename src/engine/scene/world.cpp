@@ -29,7 +29,8 @@ void forEachInTree(GameObject& root, bool activeOnly, F&& f) {
 
 }  // namespace
 
-World::World(WorldSettings settings) : settings_(std::move(settings)), random_(settings_.randomSeed) {
+World::World(WorldSettings settings)
+    : settings_(std::move(settings)), random_(settings_.randomSeed), mixer_(settings_.mixer) {
   time_.localYear = settings_.localYear != 0 ? settings_.localYear : calendarYear();
   currentWorld = this;
 }
@@ -333,7 +334,7 @@ void World::setActiveSceneName(std::string name, int index) {
 }
 
 AsyncOperation World::unloadUnusedAssets() {
-  pendingUnloads_.emplace_back();
+  pendingUnloads_.push_back(AsyncOperation::started());
   return pendingUnloads_.back();
 }
 

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/mixer.h"
 #include "engine/input/input.h"
 #include "engine/resources/resource_store.h"
 #include "engine/routine/async_operation.h"
@@ -37,6 +38,7 @@ struct WorldSettings {
   std::vector<std::string> sceneList;  // build order
   SceneBuilder sceneBuilder;           // none: scenes start empty
   uint64_t randomSeed = 5489u;
+  MixerSettings mixer;
   int localYear = 0;  // 0: the year of the local calendar
 };
 
@@ -56,6 +58,8 @@ class World {
   Input& input() { return input_; }
   Random& random() { return random_; }
   ResourceStore& resources() { return resources_; }
+  // All sound of the world is mixed here; the platform pulls the mix once per frame.
+  Mixer& mixer() { return mixer_; }
 
   // ---- objects
   GameObject* createObject(std::string name);
@@ -132,6 +136,7 @@ class World {
   Input input_;
   Random random_;
   ResourceStore resources_;
+  Mixer mixer_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> updateList_;
   std::vector<Component*> startQueue_;

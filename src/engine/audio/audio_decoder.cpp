@@ -1,0 +1,49 @@
+#include "engine/audio/audio_decoder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/vorbis_decoder.h"
+#include "engine/audio/wav_decoder.h"
+
+namespace engine {
+namespace {
+
+bool startsWith(std::span<const std::uint8_t> bytes, const char* magic) {
+  const std::size_t length = std::strlen(magic);
+  return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+}  // namespace
+
+AudioDecodeResult decodeAudio(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
+  if (startsWith(bytes, "RIFF")) return decodeWav(bytes, nameHint);
+  if (startsWith(bytes, "OggS")) return decodeVorbis(bytes, nameHint);
+  const std::string name(nameHint.empty() ? "<audio data>" : nameHint);
+  if (bytes.empty()) return AudioDecodeResult::failure(name + ": is empty");
+  if (startsWith(bytes, "RIFX") || startsWith(bytes, "RF64")) {
+    return AudioDecodeResult::failure(name + ": big-endian and RF64 WAV files are not supported");
+  }
+  return AudioDecodeResult::failure(name + ": not a WAV or Ogg Vorbis file");
+}
+
+AudioDecodeResult decodeAudioFile(const std::filesystem::path& path) {
+  const std::string name = path.generic_string();
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    return AudioDecodeResult::failure(name + ": is a directory, not an audio file");
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return AudioDecodeResult::failure(name + ": cannot open (" + std::strerror(errno) + ")");
+  }
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                  std::istreambuf_iterator<char>()};
+  if (file.bad()) return AudioDecodeResult::failure(name + ": read failed");
+  return decodeAudio(bytes, name);
+}
+
+}  // namespace engine

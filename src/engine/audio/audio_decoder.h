@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "engine/audio/audio_decode_result.h"
+
+namespace engine {
+
+// Decodes WAV or Ogg Vorbis, chosen by the leading magic bytes ("RIFF"/"OggS"), never by the
+// file extension. `nameHint` is the file's path or name: it prefixes errors and names the clip
+// (file name without extension). Never throws on bad input.
+AudioDecodeResult decodeAudio(std::span<const std::uint8_t> bytes, std::string_view nameHint);
+
+// Reads the whole file and decodes it as decodeAudio does; an unreadable file is an error.
+AudioDecodeResult decodeAudioFile(const std::filesystem::path& path);
+
+}  // namespace engine

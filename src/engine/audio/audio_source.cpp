@@ -1,0 +1,120 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/audio/mixer.h"
+#include "engine/log/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+ENGINE_DEFINE_CLASS(engine::AudioSource, "engine.AudioSource")
+
+namespace engine {
+
+AudioSource::~AudioSource() {
+  // A world tears its objects down without OnDestroy, while its mixer still exists.
+  if (world_ != nullptr && World::current() == world_) releasePlayer();
+}
+
+Mixer* AudioSource::mixer() {
+  if (player_) return world_->mixer().isAlive(player_) ? &world_->mixer() : nullptr;
+  World* world = gameObject() ? gameObject()->world() : nullptr;
+  if (world == nullptr || !isAlive() || released_) return nullptr;
+  Mixer& mixer = world->mixer();
+  const PlayerId id = mixer.createPlayer();
+  if (!id) {
+    logWarning("No audio player is left for the audio source on \"" + std::string(objectName()) +
+               "\"; it stays silent");
+    return nullptr;
+  }
+  player_ = id;
+  world_ = world;
+  mixer.setClip(id, clip_ ? clip_->data() : nullptr);
+  mixer.setVolume(id, volume_);
+  mixer.setLoop(id, loop_);
+  mixer.setPriority(id, priority_);
+  mixer.setPlayOnAwake(id, playOnAwake_);
+  return &mixer;
+}
+
+const Mixer* AudioSource::mixer() const {
+  return player_ && world_->mixer().isAlive(player_) ? &world_->mixer() : nullptr;
+}
+
+void AudioSource::releasePlayer() {
+  if (!player_) return;
+  world_->mixer().releasePlayer(player_);
+  player_ = {};
+}
+
+void AudioSource::setClip(AudioClip* clip) {
+  clip_ = clip;
+  if (Mixer* m = mixer()) m->setClip(player_, clip ? clip->data() : nullptr);
+}
+
+void AudioSource::setVolume(float volume) {
+  volume_ = volume;
+  if (Mixer* m = mixer()) m->setVolume(player_, volume);
+}
+
+void AudioSource::setLoop(bool loop) {
+  loop_ = loop;
+  if (Mixer* m = mixer()) m->setLoop(player_, loop);
+}
+
+void AudioSource::setPriority(int priority) {
+  priority_ = priority;
+  if (Mixer* m = mixer()) m->setPriority(player_, priority);
+}
+
+void AudioSource::setPlayOnAwake(bool playOnAwake) {
+  playOnAwake_ = playOnAwake;
+  if (Mixer* m = mixer()) m->setPlayOnAwake(player_, playOnAwake);
+}
+
+float AudioSource::time() const {
+  const Mixer* m = mixer();
+  return m ? static_cast<float>(m->position(player_)) : 0.0f;
+}
+
+void AudioSource::setTime(float seconds) {
+  if (Mixer* m = mixer()) m->setPosition(player_, seconds);
+}
+
+void AudioSource::Play() {
+  if (Mixer* m = mixer()) m->play(player_);
+}
+
+void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
+  if (clip == nullptr) {
+    logWarning("PlayOneShot on \"" + std::string(objectName()) + "\" was given no clip");
+    return;
+  }
+  Mixer* m = mixer();
+  if (m == nullptr) return;
+  if (!m->playOneShot(player_, clip->data(), volumeScale))
+    logWarning("The clip \"" + clip->name() + "\" could not be played once on \"" +
+               std::string(objectName()) + "\" (no voice left, or nothing to play)");
+}
+
+void AudioSource::Stop() {
+  if (Mixer* m = mixer()) m->stop(player_);
+}
+
+bool AudioSource::isPlaying() const {
+  const Mixer* m = mixer();
+  return m != nullptr && m->isPlaying(player_);
+}
+
+void AudioSource::Awake() { mixer(); }
+
+void AudioSource::OnEnable() {
+  if (playOnAwake_ && clip_) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() {
+  releasePlayer();
+  released_ = true;
+}
+
+}  // namespace engine

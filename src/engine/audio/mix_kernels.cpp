@@ -1,0 +1,136 @@
+#include "engine/audio/mix_kernels.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace engine {
+namespace {
+
+// The loops below are kept free of bounds checks and branches so the compiler can vectorise
+// the direct (same-rate) ones; the callers cut the work into stretches where every read is
+// in range.
+
+template <int Channels, bool Ramp>
+void mixDirect(const float* __restrict source, float* __restrict out, std::size_t frames,
+               float& gain, float gainStep) {
+  if constexpr (Ramp) {
+    float g = gain;
+    for (std::size_t i = 0; i < frames; ++i) {
+      g += gainStep;
+      const float left = source[i * Channels];
+      const float right = source[i * Channels + Channels - 1];
+      out[2 * i] += left * g;
+      out[2 * i + 1] += right * g;
+    }
+    gain = g;
+  } else if constexpr (Channels == 2) {
+    const float g = gain;
+    for (std::size_t i = 0; i < 2 * frames; ++i) out[i] += source[i] * g;
+  } else {
+    const float g = gain;
+    for (std::size_t i = 0; i < frames; ++i) {
+      const float sample = source[i] * g;
+      out[2 * i] += sample;
+      out[2 * i + 1] += sample;
+    }
+  }
+}
+
+// Every frame read here, and its right neighbour, must lie inside the clip. The loop steps a
+// 32.32 fixed-point position (rounded down, so it never reads past the exact one) to keep its
+// dependency chain short; the cursor itself then moves by the exact rational step, so the
+// rounding never carries from one stretch to the next.
+template <int Channels, bool Ramp>
+void mixInterpolated(const float* __restrict data, SourceCursor& cursor, const SourceStep& step,
+                     float* __restrict out, std::size_t frames, float& gain, float gainStep) {
+  const std::uint64_t fixedStep = (std::uint64_t{step.clipRate} << 32) / step.outputRate;
+  std::uint64_t position = (std::uint64_t{cursor.frac} << 32) / step.outputRate;
+  const float* base = data + cursor.frame * Channels;
+  constexpr float kFraction = 1.0f / 4294967296.0f;
+  float g = gain;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float weight =
+        static_cast<float>(static_cast<std::int64_t>(position & 0xFFFFFFFFu)) * kFraction;
+    const float* s = base + (position >> 32) * Channels;
+    const float left = s[0] + (s[Channels] - s[0]) * weight;
+    const float right = Channels == 2 ? s[1] + (s[3] - s[1]) * weight : left;
+    if constexpr (Ramp) g += gainStep;
+    out[2 * i] += left * g;
+    out[2 * i + 1] += right * g;
+    position += fixedStep;
+  }
+  cursor.advance(step, frames);
+  gain = g;
+}
+
+// The last frame of the clip, whose neighbour wraps to the start or is silence.
+template <int Channels, bool Ramp>
+void mixLastFrame(const AudioClipData& clip, SourceCursor& cursor, const SourceStep& step,
+                  bool loop, float* out, float& gain, float gainStep) {
+  const float* s = clip.samples.data() + cursor.frame * Channels;
+  const float* next = clip.samples.data();
+  const float weight = static_cast<float>(cursor.frac) * step.inverseOutputRate;
+  float nextLeft = loop ? next[0] : 0.0f;
+  float nextRight = loop ? next[Channels - 1] : 0.0f;
+  const float left = s[0] + (nextLeft - s[0]) * weight;
+  const float right = s[Channels - 1] + (nextRight - s[Channels - 1]) * weight;
+  if constexpr (Ramp) gain += gainStep;
+  out[0] += left * gain;
+  out[1] += right * gain;
+  cursor.advance(step, 1);
+}
+
+template <int Channels, bool Ramp>
+std::size_t mixSource(const AudioClipData& clip, SourceCursor& cursor, const SourceStep& step,
+                      bool loop, float* out, std::size_t frames, float& gain, float gainStep) {
+  const std::uint64_t frameCount = clip.frameCount();
+  const float* data = clip.samples.data();
+  std::size_t mixed = 0;
+  while (mixed < frames) {
+    if (cursor.frame >= frameCount) {
+      if (!loop || frameCount == 0) break;
+      cursor.frame %= frameCount;
+    }
+    const std::size_t wanted = frames - mixed;
+    float* target = out + 2 * mixed;
+    std::size_t count;
+    if (step.isDirect()) {
+      count = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, frameCount - cursor.frame));
+      mixDirect<Channels, Ramp>(data + cursor.frame * Channels, target, count, gain, gainStep);
+      cursor.frame += count;
+    } else if (cursor.frame + 1 < frameCount) {
+      // Output frames whose source frame stays at or before frameCount - 2, so that the
+      // right neighbour is always inside the clip.
+      const std::uint64_t room = (frameCount - 1 - cursor.frame) * step.outputRate - cursor.frac;
+      const std::uint64_t safe = (room + step.clipRate - 1) / step.clipRate;
+      // Capped so the fixed-point position cannot overflow even at the highest rates.
+      count = static_cast<std::size_t>(std::min<std::uint64_t>({wanted, safe, 4096}));
+      mixInterpolated<Channels, Ramp>(data, cursor, step, target, count, gain, gainStep);
+    } else {
+      count = 1;
+      mixLastFrame<Channels, Ramp>(clip, cursor, step, loop, target, gain, gainStep);
+    }
+    mixed += count;
+  }
+  return mixed;
+}
+
+}  // namespace
+
+std::size_t mixSteady(const AudioClipData& clip, SourceCursor& cursor, const SourceStep& step,
+                      bool loop, float* out, std::size_t frames, float gain) {
+  if (clip.channels == 2) {
+    return mixSource<2, false>(clip, cursor, step, loop, out, frames, gain, 0.0f);
+  }
+  return mixSource<1, false>(clip, cursor, step, loop, out, frames, gain, 0.0f);
+}
+
+std::size_t mixRamped(const AudioClipData& clip, SourceCursor& cursor, const SourceStep& step,
+                      bool loop, float* out, std::size_t frames, float& gain, float gainStep) {
+  if (clip.channels == 2) {
+    return mixSource<2, true>(clip, cursor, step, loop, out, frames, gain, gainStep);
+  }
+  return mixSource<1, true>(clip, cursor, step, loop, out, frames, gain, gainStep);
+}
+
+}  // namespace engine

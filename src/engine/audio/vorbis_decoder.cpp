@@ -1,0 +1,141 @@
+#include "engine/audio/vorbis_decoder.h"
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// The library ships the decoder's implementation; take only the declarations here.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+#include "engine/audio/ogg_pages.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kFirstArenaBytes = std::size_t{256} << 10;
+constexpr std::size_t kMaxArenaBytes = std::size_t{64} << 20;
+
+const char* vorbisErrorText(int code) {
+  switch (code) {
+    case VORBIS_outofmem:
+      return "needs more decoder memory than allowed";
+    case VORBIS_feature_not_supported:
+      return "uses a feature the decoder lacks (floor type 0)";
+    case VORBIS_too_many_channels:
+      return "too many channels";
+    case VORBIS_unexpected_eof:
+      return "the stream ends early";
+    case VORBIS_invalid_setup:
+      return "invalid setup header";
+    case VORBIS_invalid_stream:
+      return "invalid stream";
+    case VORBIS_missing_capture_pattern:
+      return "missing Ogg page marker";
+    case VORBIS_invalid_stream_structure_version:
+      return "unknown Ogg page version";
+    case VORBIS_continued_packet_flag_invalid:
+      return "bad continued-packet flag";
+    case VORBIS_incorrect_stream_serial_number:
+      return "pages of another stream interleaved";
+    case VORBIS_invalid_first_page:
+      return "invalid first page";
+    case VORBIS_bad_packet_type:
+      return "not a Vorbis stream";
+    case VORBIS_cant_find_last_page:
+      return "cannot find the last page";
+    case VORBIS_ogg_skeleton_not_supported:
+      return "Ogg skeleton streams are not supported";
+    default:
+      return "undecodable data";
+  }
+}
+
+// The first packet of an Ogg stream sits right after the 27-byte page header and its
+// segment table; peek at it to tell Opus apart from a merely broken Vorbis stream.
+bool looksLikeOpus(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 27) return false;
+  const std::size_t packet = 27 + static_cast<std::size_t>(bytes[26]);
+  return bytes.size() >= packet + 8 && std::memcmp(bytes.data() + packet, "OpusHead", 8) == 0;
+}
+
+}  // namespace
+
+AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
+  const std::string prefix = std::string(nameHint.empty() ? "<audio data>" : nameHint) + ": ";
+  auto fail = [&](const std::string& what) { return AudioDecodeResult::failure(prefix + what); };
+
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail("Ogg file is too large");
+  if (looksLikeOpus(bytes)) return fail("Ogg Opus is not supported; only Ogg Vorbis");
+  // The decoder gets only intact pages: it does not check page checksums and can crash on
+  // damaged data, while a file cut short or broken later still plays up to the damage.
+  const OggPageScan scan = scanOggPages(bytes);
+  if (scan.intactBytes == 0) return fail("not a readable Ogg stream (" + scan.stopReason + ")");
+  const std::span<const std::uint8_t> intact = bytes.first(scan.intactBytes);
+  if (const std::string problem = checkVorbisCommentHeader(intact); !problem.empty()) {
+    return fail("not a readable Ogg Vorbis stream (" + problem + ")");
+  }
+
+  // The decoder works inside an arena of ours: its own heap use leaks on some damaged
+  // headers, and the arena also bounds what a hostile file can make it take.
+  std::vector<char> arena;
+  int error = 0;
+  stb_vorbis* vorbis = nullptr;
+  for (std::size_t size = kFirstArenaBytes; size <= kMaxArenaBytes; size *= 2) {
+    arena.assign(size, 0);
+    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    vorbis = stb_vorbis_open_memory(intact.data(), static_cast<int>(intact.size()), &error, &alloc);
+    if (vorbis != nullptr || error != VORBIS_outofmem) break;
+  }
+  if (vorbis == nullptr) {
+    return fail(std::string("not a readable Ogg Vorbis stream (") + vorbisErrorText(error) + ")");
+  }
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+  if (info.channels < 1 || info.channels > 2) {
+    stb_vorbis_close(vorbis);
+    return fail("has " + std::to_string(info.channels) +
+                " channels; only mono and stereo are supported");
+  }
+  if (info.sample_rate == 0 || info.sample_rate > 1'000'000) {
+    stb_vorbis_close(vorbis);
+    return fail("has an unusable sample rate of " + std::to_string(info.sample_rate) + " Hz");
+  }
+
+  AudioClipData clip;
+  clip.name = clipNameFromPath(nameHint);
+  clip.channels = info.channels;
+  clip.sampleRate = static_cast<int>(info.sample_rate);
+  // The declared length comes from the last page's granule position, which a damaged file
+  // can inflate; bound the reservation by what the compressed size could plausibly hold.
+  const std::size_t declaredFrames = stb_vorbis_stream_length_in_samples(vorbis);
+  const std::size_t plausibleFrames = bytes.size() * 64;
+  clip.samples.reserve((declaredFrames < plausibleFrames ? declaredFrames : plausibleFrames) *
+                       static_cast<std::size_t>(info.channels));
+
+  std::array<float, 4096> buffer;
+  for (;;) {
+    const int frames = stb_vorbis_get_samples_float_interleaved(
+        vorbis, info.channels, buffer.data(), static_cast<int>(buffer.size()));
+    if (frames <= 0) break;
+    const std::size_t count = static_cast<std::size_t>(frames) * info.channels;
+    for (std::size_t i = 0; i < count; ++i) {
+      clip.samples.push_back(std::isfinite(buffer[i]) ? buffer[i] : 0.0f);
+    }
+  }
+  const int decodeError = stb_vorbis_get_error(vorbis);
+  stb_vorbis_close(vorbis);
+  if (clip.samples.empty() && decodeError != VORBIS__no_error) {
+    return fail(std::string("Ogg Vorbis stream holds no decodable audio (") +
+                vorbisErrorText(decodeError) + ")");
+  }
+  std::string warning;
+  if (!scan.stopReason.empty()) {
+    warning = prefix + "kept the audio before the " + scan.stopReason;
+  }
+  return AudioDecodeResult::success(std::move(clip), std::move(warning));
+}
+
+}  // namespace engine
