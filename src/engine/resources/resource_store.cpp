@@ -20,11 +20,18 @@ std::vector<LoaderEntry>& loaders() {
   return all;
 }
 
-// The loader registered for the nearest class in `type`'s chain.
-const LoaderEntry* loaderFor(const ClassInfo& type) {
+// The loader registered for the nearest class in `type`'s chain; for a general type (any
+// object, any asset) the loader of a more specific class that reads the file's extension.
+const LoaderEntry* loaderFor(const ClassInfo& type, std::string_view extension = {}) {
   for (const ClassInfo* c = &type; c != nullptr; c = c->base) {
     for (const auto& entry : loaders()) {
       if (entry.type == c) return &entry;
+    }
+  }
+  for (const auto& entry : loaders()) {
+    if (!entry.type->isA(type)) continue;
+    for (const auto& e : entry.extensions) {
+      if (e == extension) return &entry;
     }
   }
   return nullptr;
@@ -51,8 +58,11 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
   }
   auto file = resolveStoryPath(root_, storyPath);
   if (!file) return file.error();
-  const LoaderEntry* entry = loaderFor(type);
-  if (entry == nullptr) return Error{"no loader for assets of class " + type.name};
+  const std::string extension = std::filesystem::path(storyPath).extension().string();
+  const LoaderEntry* entry = loaderFor(type, extension);
+  if (entry == nullptr)
+    return Error{"\"" + std::string(storyPath) + "\" is not a kind of asset this story can use (" +
+                 type.name + ")"};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file.value(), ec))
     return Error{"asset file \"" + std::string(storyPath) + "\" does not exist"};

@@ -61,9 +61,10 @@ class SceneReader {
           auto item = context_.at(i);
           if (auto object = createObject((*objects)[i])) roots.push_back(std::move(object));
         }
-        for (const PendingFields& pending : pending_) loadFields(pending);
       }
     }
+    // Outside every scope: each pending entry carries its whole place.
+    for (const PendingFields& pending : pending_) loadFields(pending);
     if (!context_.ok()) return Error{context_.report()};
     return roots;
   }
