@@ -1,0 +1,43 @@
+#include "engine/render/sprite.h"
+
+#include <stb/stb_image.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/resources/resource_store.h"
+
+ENGINE_DEFINE_CLASS(engine::Sprite, "engine.Sprite")
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 4;
+
+Result<std::unique_ptr<Asset>> loadSprite(const std::filesystem::path& file,
+                                          std::string_view storyPath, const ClassInfo&,
+                                          ResourceStore&) {
+  int width = 0;
+  int height = 0;
+  int channelsInFile = 0;
+  stbi_uc* decoded = stbi_load(file.c_str(), &width, &height, &channelsInFile, kChannels);
+  if (decoded == nullptr) {
+    const char* reason = stbi_failure_reason();
+    return Error{std::string(storyPath) + ": not a readable PNG image (" +
+                 (reason != nullptr ? reason : "unknown reason") + ")"};
+  }
+  auto sprite = std::make_unique<Sprite>();
+  sprite->width = width;
+  sprite->height = height;
+  const auto byteCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                         static_cast<std::size_t>(kChannels);
+  sprite->pixels.assign(decoded, decoded + byteCount);
+  stbi_image_free(decoded);
+  return std::unique_ptr<Asset>(std::move(sprite));
+}
+
+[[maybe_unused]] const bool spriteLoaderRegistered =
+    registerAssetLoader(Sprite::StaticClass(), {".png"}, loadSprite);
+
+}  // namespace
+}  // namespace engine

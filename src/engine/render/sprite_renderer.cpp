@@ -1,0 +1,3 @@
+#include "engine/render/sprite_renderer.h"
+
+ENGINE_DEFINE_CLASS(engine::SpriteRenderer, "engine.SpriteRenderer")

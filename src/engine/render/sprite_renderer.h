@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/object/ref.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// Draws a sprite in the scene (outside the UI) at its object's transform.
+class SpriteRenderer : public Behaviour {
+  ENGINE_CLASS(SpriteRenderer, Behaviour)
+ public:
+  // The sprite drawn; none draws nothing.
+  const Ref<Sprite>& sprite() const { return sprite_; }
+  void setSprite(Ref<Sprite> value) { sprite_ = value; }
+
+  static void DeclareFields(FieldList<SpriteRenderer>& fields) {
+    fields.stored<&SpriteRenderer::sprite_>("sprite")
+        .property<&SpriteRenderer::sprite, &SpriteRenderer::setSprite>("sprite");
+  }
+
+ private:
+  Ref<Sprite> sprite_;
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "engine/ui/image.h"
+
+ENGINE_DEFINE_CLASS(engine::Image, "engine.Image")

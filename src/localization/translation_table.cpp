@@ -1,0 +1,242 @@
+#include "localization/translation_table.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace localization {
+namespace {
+
+using nlohmann::json;
+using Pointer = json::json_pointer;
+
+std::string inQuotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+// The parsed document keeps only the last of two equal keys, so repeats are caught while
+// parsing. The walk follows the parser's events to know where each key sits.
+class RepeatedKeyFinder {
+ public:
+  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        open(event == json::parse_event_t::array_start);
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        levels_.pop_back();
+        break;
+      case json::parse_event_t::key: {
+        Level& level = levels_.back();
+        level.key = parsed.get<std::string>();
+        if (!level.keys.insert(level.key).second && !repeated_) {
+          repeated_ = Repeat{level.pointer / level.key, level.key};
+        }
+        break;
+      }
+      case json::parse_event_t::value:
+        if (!levels_.empty() && levels_.back().isArray) ++levels_.back().nextIndex;
+        break;
+    }
+    return true;
+  }
+
+  struct Repeat {
+    Pointer pointer;
+    std::string key;
+  };
+  const std::optional<Repeat>& repeated() const { return repeated_; }
+
+ private:
+  struct Level {
+    Pointer pointer;
+    bool isArray = false;
+    std::size_t nextIndex = 0;
+    std::set<std::string> keys;
+    std::string key;
+  };
+
+  void open(bool isArray) {
+    Pointer pointer;
+    if (!levels_.empty()) {
+      Level& parent = levels_.back();
+      pointer = parent.isArray ? parent.pointer / parent.nextIndex++ : parent.pointer / parent.key;
+    }
+    levels_.push_back(Level{std::move(pointer), isArray, 0, {}, {}});
+  }
+
+  std::vector<Level> levels_;
+  std::optional<Repeat> repeated_;
+};
+
+std::string languageList() {
+  std::string list;
+  for (std::string_view key : kLanguageKeys) {
+    if (!list.empty()) list += ", ";
+    list += key;
+  }
+  return list;
+}
+
+class TableReader {
+ public:
+  explicit TableReader(std::string_view fileName) : file_(fileName) {}
+
+  engine::Result<TranslationTable> read(std::string_view jsonText) {
+    RepeatedKeyFinder finder;
+    json document;
+    try {
+      document = json::parse(jsonText.begin(), jsonText.end(), std::ref(finder));
+    } catch (const json::parse_error& error) {
+      return fail(Pointer{}, "not valid JSON (stopped at byte " + std::to_string(error.byte) +
+                                 "): " + error.what());
+    } catch (const json::exception& error) {
+      return fail(Pointer{}, std::string("not valid JSON: ") + error.what());
+    }
+    if (const auto& repeat = finder.repeated()) {
+      return fail(repeat->pointer, "the key " + inQuotes(repeat->key) + " appears twice");
+    }
+    return readDocument(document);
+  }
+
+ private:
+  engine::Error fail(const Pointer& pointer, const std::string& message) const {
+    if (pointer.empty()) return engine::Error{file_ + ": " + message};
+    return engine::Error{file_ + " at " + pointer.to_string() + ": " + message};
+  }
+
+  engine::Result<TranslationTable> readDocument(const json& document) {
+    const Pointer languagesAt = Pointer{} / "languages";
+    if (!document.is_object()) {
+      return fail(Pointer{}, "the document must be an object holding \"languages\"");
+    }
+    for (const auto& [key, value] : document.items()) {
+      if (key != "languages") {
+        return fail(Pointer{} / key, "unknown key; the document holds only \"languages\"");
+      }
+    }
+    const auto languages = document.find("languages");
+    if (languages == document.end()) return fail(Pointer{}, "\"languages\" is missing");
+    if (!languages->is_object()) {
+      return fail(languagesAt, "must be an object from language key to a list of [id, text] pairs");
+    }
+    for (const auto& [key, value] : languages->items()) {
+      if (std::find(kLanguageKeys.begin(), kLanguageKeys.end(), key) == kLanguageKeys.end()) {
+        return fail(languagesAt / key, "unknown language; the languages are " + languageList());
+      }
+    }
+
+    TranslationTable table;
+    for (std::string_view language : kLanguageKeys) {
+      const auto assignments = languages->find(language);
+      if (assignments == languages->end()) {
+        return fail(languagesAt, "the language " + inQuotes(language) + " is missing");
+      }
+      if (auto error =
+              readLanguage(*assignments, language, languagesAt, table[std::string(language)])) {
+        return *error;
+      }
+    }
+    if (auto error = compareIds(table, languagesAt)) return *error;
+    return table;
+  }
+
+  std::optional<engine::Error> readLanguage(const json& assignments, std::string_view language,
+                                            const Pointer& languagesAt, LanguageTexts& texts) {
+    const Pointer at = languagesAt / std::string(language);
+    if (!assignments.is_array()) return fail(at, "must be a list of [id, text] pairs");
+    for (std::size_t index = 0; index < assignments.size(); ++index) {
+      const json& pair = assignments[index];
+      const Pointer pairAt = at / index;
+      if (!pair.is_array() || pair.size() != 2) return fail(pairAt, "must be a pair [id, text]");
+      if (!pair[0].is_string()) return fail(pairAt / std::size_t{0}, "the id must be a string");
+      if (!pair[1].is_string()) return fail(pairAt / std::size_t{1}, "the text must be a string");
+      const std::string& id = pair[0].get_ref<const std::string&>();
+      if (id.empty()) return fail(pairAt / std::size_t{0}, "the id must not be empty");
+      texts.insert_or_assign(id, pair[1].get<std::string>());
+      firstAssignment_.try_emplace(std::pair(std::string(language), id), pairAt / std::size_t{0});
+    }
+    return std::nullopt;
+  }
+
+  std::optional<engine::Error> compareIds(const TranslationTable& table,
+                                          const Pointer& languagesAt) const {
+    // Every language is held against the first one.
+    const std::string reference(kLanguageKeys.front());
+    const LanguageTexts& referenceTexts = table.at(reference);
+    for (std::size_t index = 1; index < kLanguageKeys.size(); ++index) {
+      const std::string language(kLanguageKeys[index]);
+      const LanguageTexts& texts = table.at(language);
+      for (const auto& [id, text] : texts) {
+        if (!referenceTexts.contains(id)) {
+          return fail(assignedAt(language, id), "the id " + inQuotes(id) + " is not in " +
+                                                    inQuotes(reference) +
+                                                    "; every language holds the same ids");
+        }
+      }
+      for (const auto& [id, text] : referenceTexts) {
+        if (!texts.contains(id)) {
+          return fail(languagesAt / language,
+                      "the id " + inQuotes(id) + " (assigned at " +
+                          assignedAt(reference, id).to_string() +
+                          ") is missing; every language holds the same ids");
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  const Pointer& assignedAt(const std::string& language, const std::string& id) const {
+    return firstAssignment_.at(std::pair(language, id));
+  }
+
+  std::string file_;
+  // Where each (language, id) is first assigned, for messages about the id.
+  std::map<std::pair<std::string, std::string>, Pointer> firstAssignment_;
+};
+
+}  // namespace
+
+engine::Result<TranslationTable> parseTranslationTable(std::string_view jsonText,
+                                                       std::string_view fileName) {
+  return TableReader(fileName).read(jsonText);
+}
+
+engine::Result<TranslationTable> loadTranslationTable(const std::filesystem::path& file) {
+  return loadTranslationTable(file, file.string());
+}
+
+engine::Result<TranslationTable> loadTranslationTable(const std::filesystem::path& file,
+                                                      std::string_view nameInErrors) {
+  const std::string name(nameInErrors);
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) return engine::Error{name + ": cannot be opened for reading"};
+  const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  if (stream.bad()) return engine::Error{name + ": could not be read to the end"};
+  return parseTranslationTable(text, name);
+}
+
+engine::Result<std::string> resolve(const TranslationTable& table, std::string_view language,
+                                    std::string_view id) {
+  const auto texts = table.find(language);
+  if (texts == table.end()) {
+    return engine::Error{"no texts for the language " + inQuotes(language)};
+  }
+  const auto text = texts->second.find(id);
+  if (text == texts->second.end()) {
+    return engine::Error{"no text with the id " + inQuotes(id) + " in " + inQuotes(language)};
+  }
+  return text->second;
+}
+
+}  // namespace localization
