@@ -40,9 +40,14 @@ AudioDecodeResult decodeAudioFile(const std::filesystem::path& path) {
   if (!file) {
     return AudioDecodeResult::failure(name + ": cannot open (" + std::strerror(errno) + ")");
   }
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                  std::istreambuf_iterator<char>()};
-  if (file.bad()) return AudioDecodeResult::failure(name + ": read failed");
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size < 0) return AudioDecodeResult::failure(name + ": cannot tell its size");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    return AudioDecodeResult::failure(name + ": read failed");
+  }
   return decodeAudio(bytes, name);
 }
 

@@ -36,30 +36,28 @@ void mixDirect(const float* __restrict source, float* __restrict out, std::size_
   }
 }
 
-// Every frame read here, and its right neighbour, must lie inside the clip. The loop steps a
-// 32.32 fixed-point position (rounded down, so it never reads past the exact one) to keep its
-// dependency chain short; the cursor itself then moves by the exact rational step, so the
-// rounding never carries from one stretch to the next.
+// Every frame read here, and its right neighbour, must lie inside the clip.
 template <int Channels, bool Ramp>
 void mixInterpolated(const float* __restrict data, SourceCursor& cursor, const SourceStep& step,
                      float* __restrict out, std::size_t frames, float& gain, float gainStep) {
-  const std::uint64_t fixedStep = (std::uint64_t{step.clipRate} << 32) / step.outputRate;
-  std::uint64_t position = (std::uint64_t{cursor.frac} << 32) / step.outputRate;
-  const float* base = data + cursor.frame * Channels;
-  constexpr float kFraction = 1.0f / 4294967296.0f;
+  std::uint64_t frame = cursor.frame;
+  std::uint32_t frac = cursor.frac;
   float g = gain;
   for (std::size_t i = 0; i < frames; ++i) {
-    const float weight =
-        static_cast<float>(static_cast<std::int64_t>(position & 0xFFFFFFFFu)) * kFraction;
-    const float* s = base + (position >> 32) * Channels;
+    const float weight = static_cast<float>(frac) * step.inverseOutputRate;
+    const float* s = data + frame * Channels;
     const float left = s[0] + (s[Channels] - s[0]) * weight;
     const float right = Channels == 2 ? s[1] + (s[3] - s[1]) * weight : left;
     if constexpr (Ramp) g += gainStep;
     out[2 * i] += left * g;
     out[2 * i + 1] += right * g;
-    position += fixedStep;
+    frac += step.remainder;
+    const bool carry = frac >= step.outputRate;
+    frac -= carry ? step.outputRate : 0;
+    frame += step.whole + (carry ? 1 : 0);
   }
-  cursor.advance(step, frames);
+  cursor.frame = frame;
+  cursor.frac = frac;
   gain = g;
 }
 
@@ -103,8 +101,7 @@ std::size_t mixSource(const AudioClipData& clip, SourceCursor& cursor, const Sou
       // right neighbour is always inside the clip.
       const std::uint64_t room = (frameCount - 1 - cursor.frame) * step.outputRate - cursor.frac;
       const std::uint64_t safe = (room + step.clipRate - 1) / step.clipRate;
-      // Capped so the fixed-point position cannot overflow even at the highest rates.
-      count = static_cast<std::size_t>(std::min<std::uint64_t>({wanted, safe, 4096}));
+      count = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, safe));
       mixInterpolated<Channels, Ramp>(data, cursor, step, target, count, gain, gainStep);
     } else {
       count = 1;

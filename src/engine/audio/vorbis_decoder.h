@@ -9,8 +9,10 @@
 namespace engine {
 
 // Decodes a whole Ogg Vorbis stream held in memory into float samples (mono or stereo only).
-// A stream that breaks off after some audio keeps what decoded; one that yields nothing is an
-// error. `nameHint` is the file's path or name: it prefixes errors and gives the clip its name.
+// Only the leading run of whole pages with good checksums is decoded: a file cut short or
+// damaged after its headers keeps the audio before the damage, with a warning; damage in the
+// headers, Ogg Opus, or a stream that yields nothing is an error. Decoder memory is bounded
+// (64 MiB). `nameHint` is the file's path or name: it prefixes messages and names the clip.
 AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view nameHint);
 
 }  // namespace engine
