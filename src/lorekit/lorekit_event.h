@@ -69,8 +69,6 @@ class LorekitEvent : public engine::DataAsset {
     void SetData(T* aData) const { store(aData); }
   };
 
-  explicit LorekitEvent(EventType aEventType = EventType::Action) : eventType_(aEventType) {}
-
   EventType eventType() const { return eventType_; }
   std::string eventGuid;
   StringObjectDictionary* relaventObjects = nullptr;  // owned by the sequence's cachedObjects
@@ -85,6 +83,11 @@ class LorekitEvent : public engine::DataAsset {
         .runtime<&LorekitEvent::relaventObjects>("relaventObjects")
         .runtime<&LorekitEvent::runtimeObjects>("runtimeObjects");
   }
+
+ protected:
+  // Only the three kinds make events, so every event is exactly one kind; a bare event
+  // cannot be created (nor named in a script file).
+  explicit LorekitEvent(EventType aEventType) : eventType_(aEventType) {}
 
  private:
   EventType eventType_;

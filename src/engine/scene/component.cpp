@@ -68,6 +68,10 @@ size_t Component::runningRoutineCount() const {
 void Behaviour::setEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;
+  onSwitched(value);
+}
+
+void Component::onSwitched(bool value) {
   World* world = gameObject() ? gameObject()->world() : nullptr;
   if (world == nullptr || !hasAwoken() || !gameObject()->activeInHierarchy() || !isAlive()) return;
   if (value) {

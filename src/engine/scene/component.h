@@ -52,6 +52,10 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // A switchable component calls this after its on/off switch changed, so the world sends
+  // OnEnable or OnDisable and queues Start as needed.
+  void onSwitched(bool nowEnabled);
+
  private:
   friend class World;
   friend class GameObject;

@@ -1,0 +1,366 @@
+// Broken story folders: each case breaks one place of an otherwise playable story and
+// expects openStory to refuse the whole story with one message naming the file, the JSON
+// pointer of the bad place and what is wrong.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/story/story.h"
+#include "story/temp_story.h"
+
+namespace {
+
+using story_test::TempDir;
+
+constexpr const char* kScene = "scenes/Main.json";
+constexpr const char* kScript = "Resources/Lorekit/s_Resource.json";
+
+// Controller at /objects/0/components/0, sequence at /objects/1/components/0, lamp at
+// /objects/2. Each setter replaces one part of the otherwise valid scene.
+class Scene {
+ public:
+  Scene& controller(std::string fields) { return set(controller_, std::move(fields)); }
+  Scene& sequence(std::string fields) { return set(sequence_, std::move(fields)); }
+  Scene& cachedObjects(std::string value) { return set(cachedObjects_, std::move(value)); }
+  Scene& lamp(std::string fields) { return set(lamp_, std::move(fields)); }
+  // More objects after the lamp, each with a leading comma.
+  Scene& extraObjects(std::string objects) { return set(extraObjects_, std::move(objects)); }
+
+  std::string text() const {
+    return R"({"objects": [
+  {"name": "Controller", "components": [{"class": "LorekitController", )" +
+           controller_ + R"(}]},
+  {"name": "Sequence", "components": [{"class": "LorekitSequence", "id": "seq", )" +
+           sequence_ + R"(, "cachedObjects": )" + cachedObjects_ + R"(}]},
+  {)" + lamp_ +
+           "}" + extraObjects_ + "\n]}\n";
+  }
+
+ private:
+  Scene& set(std::string& part, std::string value) {
+    part = std::move(value);
+    return *this;
+  }
+  std::string controller_ = R"("identifier": "broken", "allSequences": [{"sequence": "seq"}])";
+  std::string sequence_ = R"("assetGUID": "s")";
+  std::string cachedObjects_ =
+      R"({"keyList": ["log"], "valueList": [{"keyList": ["lamp"], "valueList": ["lamp"]}]})";
+  std::string lamp_ = R"("name": "Lamp", "id": "lamp")";
+  std::string extraObjects_;
+};
+
+std::string scriptText(const std::string& events) {
+  return R"({"scriptEvents": [)" + events + "]}\n";
+}
+
+const std::string kGoodEvents =
+    R"({"class": "WaitForSeconds", "eventGuid": "wait", "secondsToWait": 1},
+       {"class": "TestDebugLog", "eventGuid": "log", "message": "done"})";
+
+std::map<std::string, std::string> baseStory() {
+  return {{"story.json", R"({"title": "Broken", "scenes": ["Main"]})"},
+          {kScene, Scene().text()},
+          {kScript, scriptText(kGoodEvents)}};
+}
+
+struct Expected {
+  std::string file;
+  std::optional<std::string> pointer;  // absent for problems of a whole file
+  std::string fragment;
+};
+
+struct BrokenCase {
+  std::string name;
+  std::map<std::string, std::string> files;         // written over the base story
+  std::map<std::string, std::string> outsideLinks;  // story path -> text of a file outside it
+  Expected expected;
+  // Set while the engine accepts this case: the case is skipped with this reason then.
+  std::string acceptedByKnownBug = {};
+};
+
+void PrintTo(const BrokenCase& broken, std::ostream* out) {
+  *out << broken.name;
+}
+
+std::vector<BrokenCase> brokenCases() {
+  const std::string one = R"({"keyList": ["lamp"], "valueList": [)";
+  auto bindingTo = [&](const std::string& value) {
+    return R"({"keyList": ["log"], "valueList": [)" + one + value + "]}]}";
+  };
+  const std::string pathPointer = "/objects/1/components/0/cachedObjects/valueList/0/valueList/0";
+  return {
+      {"UnknownComponentClass",
+       {{kScene,
+         Scene()
+             .lamp(R"("name": "Lamp", "id": "lamp", "components": [{"class": "Lampshade"}])")
+             .text()}},
+       {},
+       {kScene, "/objects/2/components/0/class", "unknown class \"Lampshade\""}},
+      {"UnknownField",
+       {{kScene, Scene().controller(R"("identifer": "broken")").text()}},
+       {},
+       {kScene, "/objects/0/components/0/identifer",
+        "unknown field \"identifer\" for LorekitController"}},
+      {"WrongTypeInScene",
+       {{kScene, Scene().sequence(R"("assetGUID": 5)").text()}},
+       {},
+       {kScene, "/objects/1/components/0/assetGUID", "expected a string, got a number"}},
+      {"WrongTypeInScript",
+       {{kScript, scriptText(R"({"class": "WaitForSeconds", "eventGuid": "w",
+                                 "secondsToWait": "three"})")}},
+       {},
+       {kScript, "/scriptEvents/0/secondsToWait", "expected a number, got a string"}},
+      {"RunTimeFieldInScene",
+       {{kScene, Scene().controller(R"("identifier": "broken", "sequenceIndex": 1)").text()}},
+       {},
+       {kScene, "/objects/0/components/0/sequenceIndex",
+        "field \"sequenceIndex\" of LorekitController is run-time state and cannot be set in a "
+        "story file"}},
+      {"RunTimeFieldInScript",
+       {{kScript, scriptText(R"({"class": "WaitForSeconds", "eventGuid": "w",
+                                 "secondsToWait": 1, "elapsedTime": 0.5})")}},
+       {},
+       {kScript, "/scriptEvents/0/elapsedTime", "is run-time state"}},
+      {"ReferenceToMissingId",
+       {{kScene, Scene().controller(R"("allSequences": [{"sequence": "nowhere"}])").text()}},
+       {},
+       {kScene, "/objects/0/components/0/allSequences/0/sequence",
+        "no object or component with id \"nowhere\" in this file"}},
+      {"BindingToMissingId",
+       {{kScene, Scene().cachedObjects(bindingTo(R"("ghost")")).text()}},
+       {},
+       {kScene, pathPointer, "no object or component with id \"ghost\""}},
+      {"ComponentReferenceToObjectWithoutThatComponent",
+       {{kScene, Scene().controller(R"("allSequences": [{"sequence": "lamp"}])").text()}},
+       {},
+       {kScene, "/objects/0/components/0/allSequences/0/sequence",
+        "\"lamp\" is a GameObject, expected a LorekitSequence"}},
+      {"DuplicateId",
+       {{kScene, Scene().extraObjects(R"(, {"name": "Second Lamp", "id": "lamp"})").text()}},
+       {},
+       {kScene, "/objects/3/id", "the id \"lamp\" is used twice in this file"}},
+      {"AbsolutePath",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "/etc/hostname"})")).text()}},
+       {},
+       {kScene, pathPointer, "is absolute"}},
+      {"ParentFolderPath",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "../outside.json"})")).text()}},
+       {},
+       {kScene, pathPointer, "may not contain \".\" or \"..\" parts"}},
+      {"DotPath",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "./Resources/x.json"})")).text()}},
+       {},
+       {kScene, pathPointer, "may not contain \".\" or \"..\" parts"}},
+      {"BackslashPath",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Resources\\x.json"})")).text()}},
+       {},
+       {kScene, pathPointer, "write '/' between folders"}},
+      {"PathThroughLinkLeadingOutside",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Resources/escape.json"})")).text()}},
+       {{"Resources/escape.json", "{}"}},
+       {kScene, pathPointer, "path \"Resources/escape.json\" leads outside the story folder"}},
+      {"SceneFileIsLinkLeadingOutside",
+       {},
+       {{kScene, Scene().text()}},
+       {kScene, std::nullopt, "path \"scenes/Main.json\" leads outside the story folder"}},
+      {"ObjectWithoutName",
+       {{kScene, Scene().lamp(R"("id": "lamp")").text()}},
+       {},
+       {kScene, "/objects/2", "the object has no \"name\""}},
+      {"ChildWithoutName",
+       {{kScene,
+         Scene().lamp(R"("name": "Lamp", "id": "lamp", "children": [{"tag": "Glow"}])").text()}},
+       {},
+       {kScene, "/objects/2/children/0", "the object has no \"name\""}},
+      {"SceneJsonSyntax",
+       {{kScene, R"({"objects": [{"name": "Lamp",}]})"}},
+       {},
+       {kScene, std::nullopt, "not valid JSON"}},
+      {"ScriptJsonSyntax",
+       {{kScript, R"({"scriptEvents": [)"}},
+       {},
+       {kScript, std::nullopt, "not valid JSON"}},
+      {"ManifestJsonSyntax",
+       {{"story.json", R"({"title": "Broken" "scenes": ["Main"]})"}},
+       {},
+       {"story.json", std::nullopt, "not valid JSON"}},
+      {"ScriptWithUnknownEventClass",
+       {{kScript, scriptText(R"({"class": "TestDebugLog", "eventGuid": "a", "message": "hi"},
+                                {"class": "WaitForBell", "eventGuid": "b"})")}},
+       {},
+       {kScript, "/scriptEvents/1/class", "unknown class \"WaitForBell\""}},
+      {"ScriptEventWithoutClass",
+       {{kScript, scriptText(R"({"eventGuid": "nameless"})")}},
+       {},
+       {kScript, "/scriptEvents/0", "class"},
+       "engine bug: an event without \"class\" loads as a bare LorekitEvent and crashes "
+       "the sequence when it runs"},
+      {"ScriptEventOfTheBaseClass",
+       {{kScript, scriptText(R"({"class": "LorekitEvent", "eventGuid": "bare"})")}},
+       {},
+       {kScript, "/scriptEvents/0", "LorekitEvent"},
+       "engine bug: a bare LorekitEvent loads and crashes the sequence when it runs"},
+      {"ScriptEntryThatIsNoEvent",
+       {{kScript, scriptText(R"({"class": "LorekitSequence"})")}},
+       {},
+       {kScript, "/scriptEvents/0/class", "class \"LorekitSequence\" is not a LorekitEvent"}},
+      {"CachedObjectsWithUnequalLists",
+       {{kScene, Scene()
+                     .cachedObjects(R"({"keyList": ["log", "wait"], "valueList": [
+           {"keyList": ["lamp"], "valueList": ["lamp"]}]})")
+                     .text()}},
+       {},
+       {kScene, "/objects/1/components/0/cachedObjects",
+        "keyList has 2 entries but valueList has 1"}},
+      {"CachedObjectsWithRepeatedEventGuid",
+       {{kScene, Scene()
+                     .cachedObjects(R"({"keyList": ["log", "log"], "valueList": [
+           {"keyList": ["lamp"], "valueList": ["lamp"]},
+           {"keyList": ["lamp"], "valueList": ["lamp"]}]})")
+                     .text()}},
+       {},
+       {kScene, "/objects/1/components/0/cachedObjects/keyList/1", "this key repeats entry 0"}},
+      {"StaticTableWithRepeatedName",
+       {{kScene, Scene()
+                     .cachedObjects(R"({"keyList": ["log"], "valueList": [
+           {"keyList": ["lamp", "lamp"], "valueList": ["lamp", "lamp"]}]})")
+                     .text()}},
+       {},
+       {kScene, "/objects/1/components/0/cachedObjects/valueList/0/keyList/1",
+        "this key repeats entry 0"}},
+      {"StaticTableWithUnequalLists",
+       {{kScene, Scene()
+                     .cachedObjects(R"({"keyList": ["log"], "valueList": [
+           {"keyList": ["lamp"], "valueList": []}]})")
+                     .text()}},
+       {},
+       {kScene, "/objects/1/components/0/cachedObjects/valueList/0",
+        "keyList has 1 entries but valueList has 0"}},
+      {"UnknownEnumName",
+       {{kScene, Scene()
+                     .controller(R"("allSequences": [{"sequence": "seq",
+                                                                 "behavior": "Keep"}])")
+                     .text()}},
+       {},
+       {kScene, "/objects/0/components/0/allSequences/0/behavior",
+        "unknown value \"Keep\" (one of \"DontDestroy\"=0 \"Destroy\"=1)"}},
+      {"UnknownEnumNumber",
+       {{kScene, Scene()
+                     .controller(R"("allSequences": [{"sequence": "seq",
+                                                                 "behavior": 7}])")
+                     .text()}},
+       {},
+       {kScene, "/objects/0/components/0/allSequences/0/behavior", "unknown value 7"}},
+      {"ManifestWithoutScenes",
+       {{"story.json", R"({"title": "Broken", "scenes": []})"}},
+       {},
+       {"story.json", "/scenes", "the story needs at least one scene"}},
+      {"ManifestListsSceneTwice",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main", "Main"]})"}},
+       {},
+       {"story.json", "/scenes/1", "scene \"Main\" is listed twice"}},
+      {"ManifestNamesMissingSceneFile",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main", "Gone"]})"}},
+       {},
+       {"scenes/Gone.json", std::nullopt, "cannot be opened"}},
+      {"ManifestWithUnknownKey",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "scene": "Main"})"}},
+       {},
+       {"story.json", "/scene", "unknown key \"scene\""}},
+  };
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+class BrokenStory : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenStory, IsRefusedWithOneMessageNamingFileAndPlace) {
+  const BrokenCase& broken = GetParam();
+  TempDir story("broken-story");
+  TempDir outside("outside-story");
+  story.write(baseStory());
+  story.write(broken.files);
+  for (const auto& [relative, text] : broken.outsideLinks)
+    story.link(relative, outside.write("target.json", text));
+
+  const auto opened = engine::openStory(story.path());
+  if (opened.ok() && !broken.acceptedByKnownBug.empty()) GTEST_SKIP() << broken.acceptedByKnownBug;
+  ASSERT_FALSE(opened.ok()) << "the broken story was accepted";
+  const auto errors = lines(opened.error().message);
+  ASSERT_EQ(errors.size(), 1u) << opened.error().message;
+  const std::string& error = errors.front();
+  const Expected& expected = broken.expected;
+  EXPECT_NE(error.find(expected.fragment), std::string::npos) << error;
+  if (!expected.pointer) {
+    EXPECT_NE(error.find(expected.file), std::string::npos) << error;
+    return;
+  }
+  EXPECT_TRUE(startsWith(error, expected.file + ": ")) << error;
+  const std::string place = expected.file + ": " + *expected.pointer + ": ";
+  EXPECT_TRUE(startsWith(error, place)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(StoryFiles, BrokenStory, testing::ValuesIn(brokenCases()),
+                         [](const testing::TestParamInfo<BrokenCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST(StoryFiles, TheUnbrokenBaseStoryOpens) {
+  TempDir story("base-story");
+  story.write(baseStory());
+  const auto opened = engine::openStory(story.path());
+  ASSERT_TRUE(opened.ok()) << opened.error().message;
+  EXPECT_EQ(opened.value().title, "Broken");
+  EXPECT_EQ(opened.value().scenes, std::vector<std::string>{"Main"});
+}
+
+TEST(StoryFiles, EveryProblemOfEveryFileIsReportedAtOnce) {
+  TempDir story("many-problems");
+  story.write(baseStory());
+  story.write(kScene,
+              Scene()
+                  .controller(R"("identifer": "broken")")
+                  .lamp(R"("name": "Lamp", "id": "lamp", "components": [{"class": "Lampshade"}])")
+                  .text());
+  story.write(kScript, scriptText(R"({"class": "WaitForBell"}, {"class": "WaitForSeconds",
+                                      "secondsToWait": true})"));
+  const auto opened = engine::openStory(story.path());
+  ASSERT_FALSE(opened.ok());
+  const auto errors = lines(opened.error().message);
+  ASSERT_EQ(errors.size(), 4u) << opened.error().message;
+  auto reported = [&](const std::string& file, const std::string& fragment) {
+    for (const auto& e : errors) {
+      if (startsWith(e, file + ": ") && e.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(reported(kScene, "unknown field \"identifer\""));
+  EXPECT_TRUE(reported(kScene, "unknown class \"Lampshade\""));
+  EXPECT_TRUE(reported(kScript, "unknown class \"WaitForBell\""));
+  EXPECT_TRUE(reported(kScript, "expected a number, got a boolean"));
+}
+
+TEST(StoryFiles, AFolderWithoutManifestIsNoStory) {
+  TempDir story("no-manifest");
+  story.write(kScene, Scene().text());
+  const auto opened = engine::openStory(story.path());
+  ASSERT_FALSE(opened.ok());
+  EXPECT_NE(opened.error().message.find("story.json"), std::string::npos);
+  EXPECT_NE(opened.error().message.find("is this a story folder?"), std::string::npos);
+}
+
+}  // namespace

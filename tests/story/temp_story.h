@@ -1,0 +1,67 @@
+#pragma once
+
+// A story folder written into a fresh temporary directory, removed again when the object
+// goes. Directory names hold the process id and a counter, so tests running in parallel
+// processes never share one.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <system_error>
+
+namespace story_test {
+
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag) {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("lorekit-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Writes `text` to the file at `relative`, making the folders on the way.
+  std::filesystem::path write(const std::string& relative, const std::string& text) const {
+    const auto file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return file;
+  }
+
+  void write(const std::map<std::string, std::string>& files) const {
+    for (const auto& [relative, text] : files) write(relative, text);
+  }
+
+  // Makes `relative` a symbolic link to `target`.
+  void link(const std::string& relative, const std::filesystem::path& target) const {
+    const auto file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(target, file);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Copies a story folder of the source tree into `destination`.
+inline void copyStory(const std::filesystem::path& source,
+                      const std::filesystem::path& destination) {
+  std::filesystem::copy(
+      source, destination,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace story_test
