@@ -487,11 +487,14 @@ void World::endOfFrame() {
   deadComponents_.clear();
 }
 
-void World::step(float deltaTime) {
+void World::beginFrame(float deltaTime) {
   time_.deltaTime = deltaTime;
   time_.time += deltaTime;
   time_.realtimeSinceStartup += deltaTime;
   ++time_.frameCount;
+}
+
+void World::runFrame() {
   processStarts();
   updatePass();
   routinePass();

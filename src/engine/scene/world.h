@@ -5,7 +5,7 @@
 // reachable through World::current() from story code, as engine services are.
 //
 // One frame (`step`):
-//   1. time advances by the frame delta
+//   1. time advances by the frame delta; the platform then fills the frame's input
 //   2. components due to start get Start
 //   3. per-frame steps (Update) of every active, enabled, started component
 //   4. routines are resumed, each at most once
@@ -53,7 +53,14 @@ class World {
   static World* current();
 
   // ---- frame loop
-  void step(float deltaTime);
+  // One whole frame. A platform that feeds input splits it: beginFrame (time advances),
+  // then the frame's input, then runFrame (everything else).
+  void step(float deltaTime) {
+    beginFrame(deltaTime);
+    runFrame();
+  }
+  void beginFrame(float deltaTime);
+  void runFrame();
   const Time& time() const { return time_; }
   Input& input() { return input_; }
   Random& random() { return random_; }
