@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
                  "Run without window or sound device, as fast as possible, with a fixed step");
   double seconds = 0;
   uint64_t frames = 0;
-  auto* secondsOption = play->add_option("--seconds", seconds, "Play this many seconds of game time")
-                            ->check(CLI::PositiveNumber);
+  auto* secondsOption =
+      play->add_option("--seconds", seconds, "Play this many seconds of game time")
+          ->check(CLI::PositiveNumber);
   auto* framesOption =
       play->add_option("--frames", frames, "Play this many frames")->check(CLI::PositiveNumber);
   secondsOption->excludes(framesOption);
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   auto* inputOption = play->add_option("--input", input, "Scripted input timeline (JSON) to play")
                           ->check(CLI::ExistingFile);
   play->add_option("--seed", options.seed, "Seed of the story's random numbers");
+  std::string recordAudio;
+  auto* recordAudioOption = play->add_option(
+      "--record-audio", recordAudio, "Write the sound of the run to FILE (WAV, 32-bit float)");
 
   try {
     app.parse(argc, argv);
@@ -49,5 +53,6 @@ int main(int argc, char** argv) {
   if (*traceOption) options.traceFile = trace;
   if (*languageOption) options.language = language;
   if (*inputOption) options.inputFile = input;
+  if (*recordAudioOption) options.recordAudioFile = recordAudio;
   return playStory(options);
 }

@@ -16,6 +16,8 @@ struct PlayOptions {
   std::optional<std::string> traceFile;
   std::optional<std::string> language;
   std::optional<std::string> inputFile;
+  // Where to write the sound of the run (WAV, 32-bit float stereo at the mixer's rate).
+  std::optional<std::string> recordAudioFile;
   uint64_t seed = 5489u;
 };
 

@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_pump.h"
+#include "engine/audio/null_audio_device.h"
+#include "engine/audio/wav_file_audio_device.h"
 #include "engine/log/log.h"
 #include "engine/story/story.h"
 #include "engine/trace/trace.h"
@@ -23,8 +26,8 @@ class LogOutput {
           std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
           std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());
           if (engine::traceEnabled())
-            engine::traceEvent("log", {{"level", engine::logLevelName(level)},
-                                       {"message", std::string(message)}});
+            engine::traceEvent(
+                "log", {{"level", engine::logLevelName(level)}, {"message", std::string(message)}});
         })) {}
   ~LogOutput() {
     engine::removeLogSink(token_);
@@ -63,8 +66,8 @@ int playStory(const PlayOptions& options) {
   }
   auto manifest = engine::openStory(options.story);
   if (!manifest) {
-    std::cerr << "lorekit: the story in " << options.story.string()
-              << " cannot be played:\n" << manifest.error().message << "\n";
+    std::cerr << "lorekit: the story in " << options.story.string() << " cannot be played:\n"
+              << manifest.error().message << "\n";
     return kExitStoryError;
   }
   std::optional<InputPlayback> playback;
@@ -89,15 +92,33 @@ int playStory(const PlayOptions& options) {
   engine::World world(std::move(settings));
   world.resources().setRoot(options.story);
 
+  // The mix goes to a WAV file when asked for; otherwise it is rendered and discarded, so a
+  // run sounds the same (same voices, same timing) whether it is recorded or not.
+  std::optional<engine::WavFileAudioDevice> recording;
+  engine::NullAudioDevice silence;
+  if (options.recordAudioFile) {
+    recording.emplace(*options.recordAudioFile, world.mixer().outputRate());
+    if (!recording->ok()) {
+      std::cerr << "lorekit: cannot record the sound to " << *options.recordAudioFile << ": "
+                << recording->error() << "\n";
+      return kExitUsage;
+    }
+  }
+  engine::AudioDevice& audioDevice =
+      recording ? static_cast<engine::AudioDevice&>(*recording) : silence;
+  engine::AudioPump audioPump(world.mixer(), audioDevice);
+  // Each frame renders exactly its share of sound; the exact step keeps the recording at
+  // frames / fps seconds however long the run.
+  const double audioStep = 1.0 / options.fps;
+
   const auto frameStep = static_cast<float>(1.0 / options.fps);
   const uint64_t frames =
       options.frames ? *options.frames
-                     : static_cast<uint64_t>(std::ceil(options.seconds.value_or(kDefaultSeconds) *
-                                                       options.fps - 1e-9));
+                     : static_cast<uint64_t>(std::ceil(
+                           options.seconds.value_or(kDefaultSeconds) * options.fps - 1e-9));
   if (engine::traceEnabled())
-    engine::traceEvent("start", {{"story", manifest.value().title},
-                                 {"fps", options.fps},
-                                 {"frames", frames}});
+    engine::traceEvent(
+        "start", {{"story", manifest.value().title}, {"fps", options.fps}, {"frames", frames}});
   engine::Status first = world.loadSceneNow(manifest.value().scenes.front());
   if (!first) {
     engine::logError(first.message());
@@ -110,12 +131,18 @@ int playStory(const PlayOptions& options) {
   for (uint64_t frame = 1; frame <= frames; ++frame) {
     if (playback) playback->beforeFrame(world, frame, world.time().time + frameStep);
     world.step(frameStep);
+    audioPump.step(audioStep);
     if (!options.headless) {
       next += period;
       std::this_thread::sleep_until(next);
     }
   }
   if (engine::traceEnabled()) engine::traceEvent("end", {{"scene", world.activeSceneName()}});
+  if (recording && !recording->close()) {
+    std::cerr << "lorekit: the sound could not be recorded to " << *options.recordAudioFile << ": "
+              << recording->error() << "\n";
+    return kExitUsage;
+  }
   return kExitPlayed;
 }
 

@@ -38,11 +38,11 @@ class Controller : public ::testing::Test {
 TEST_F(Controller, OnlyEmptyContainersLoadTheNextSceneAtStartUp) {
   LorekitSequence* gone = addSequence(world, "gone", "none");
   world.destroy(gone->gameObject());
-  auto* c = controller("only-empty", {{}, {engine::Ref<LorekitSequence>(gone)}});
+  engine::Ref<LorekitController> c = controller("only-empty", {{}, {engine::Ref<LorekitSequence>(gone)}});
   world.setActiveSceneName("01_Intro", 0);
   frame();  // Start runs, asks for the next scene; it loads at the end of this frame
-  EXPECT_TRUE(c->allSequences.empty());
   EXPECT_EQ(world.activeSceneName(), "02_Next");
+  EXPECT_FALSE(c);  // went with its scene
 }
 
 TEST_F(Controller, ADestroyContainerPausesUntilTheUnloadHasFinished) {

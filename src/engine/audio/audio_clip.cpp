@@ -12,7 +12,9 @@ AudioClip::AudioClip(std::shared_ptr<const AudioClipData> data) : data_(std::mov
   if (data_) setName(data_->name);
 }
 
-float AudioClip::length() const { return data_ ? static_cast<float>(data_->lengthSeconds()) : 0.0f; }
+float AudioClip::length() const {
+  return data_ ? static_cast<float>(data_->lengthSeconds()) : 0.0f;
+}
 
 namespace {
 

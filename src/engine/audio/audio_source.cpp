@@ -104,13 +104,17 @@ bool AudioSource::isPlaying() const {
   return m != nullptr && m->isPlaying(player_);
 }
 
-void AudioSource::Awake() { mixer(); }
+void AudioSource::Awake() {
+  mixer();
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::OnDestroy() {
   releasePlayer();

@@ -1,0 +1,12 @@
+#include "audio/actions/fade_fraction.h"
+
+#include "engine/scene/world.h"
+
+namespace Brimwood::Lorekit {
+
+float currentFrameSeconds() {
+  const engine::World* world = engine::World::current();
+  return world ? world->time().deltaTime : 0.0f;
+}
+
+}  // namespace Brimwood::Lorekit

@@ -1,0 +1,13 @@
+#include "audio/actions/play_sound.h"
+
+#include "audio/lorekit_sound_manager.h"
+
+ENGINE_DEFINE_CLASS(Brimwood::Lorekit::PlaySound, "Brimwood.Lorekit.PlaySound")
+
+namespace Brimwood::Lorekit {
+
+void PlaySound::DoEnable(LorekitSequence&) {
+  LorekitSoundManager::GetInstance().PlaySound(sound.GetData().get(), channel, loop, volume);
+}
+
+}  // namespace Brimwood::Lorekit

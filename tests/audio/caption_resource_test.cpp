@@ -1,0 +1,258 @@
+#include "audio/caption_resource.h"
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Brimwood::Lorekit {
+namespace {
+
+using engine::LogLevel;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const engine::LogLine kRead{LogLevel::Info, "Read"};
+
+std::vector<std::string> idsOf(const CaptionResource& resource) {
+  std::vector<std::string> ids;
+  for (const auto& [id, caption] : resource.captions) ids.push_back(id);
+  return ids;
+}
+
+TEST(CaptionResourceReading, TimingsGiveEachLineItsStartAfterAFirstLineAtZero) {
+  const CaptionResource resource = readCaptionResource(
+      "<captions><string id=\"VO_Intro_01\" timings=\"1.5 3\">WELCOME-TO-THE\n"
+      "LOOK-AT-ALL\nA literal line</string></captions>",
+      "Strings");
+
+  ASSERT_EQ(resource.captions.size(), 1u);
+  const ClosedCaption& caption = resource.captions.at("VO_Intro_01");
+  EXPECT_THAT(caption.time, ElementsAre(0.0f, 1.5f, 3.0f));
+  EXPECT_THAT(caption.text, ElementsAre("WELCOME-TO-THE", "LOOK-AT-ALL", "A literal line"));
+  EXPECT_THAT(resource.log, ElementsAre(kRead));
+}
+
+TEST(CaptionResourceReading, WithoutTimingsOnlyTheFirstLineHasAStartTime) {
+  const CaptionResource resource =
+      readCaptionResource("<r><string id=\"VO_Tap\">TAP-THE-BEAR</string></r>", "Strings");
+
+  const ClosedCaption& caption = resource.captions.at("VO_Tap");
+  EXPECT_THAT(caption.time, ElementsAre(0.0f));
+  EXPECT_THAT(caption.text, ElementsAre("TAP-THE-BEAR"));
+}
+
+TEST(CaptionResourceReading, ExtraStartTimesAreKeptButGiveNoLines) {
+  const CaptionResource resource =
+      readCaptionResource("<string id=\"a\" timings=\"1 2 3\">only line</string>", "Strings");
+
+  const ClosedCaption& caption = resource.captions.at("a");
+  EXPECT_THAT(caption.time, ElementsAre(0.0f, 1.0f, 2.0f, 3.0f));
+  EXPECT_THAT(caption.text, ElementsAre("only line"));
+  EXPECT_THAT(resource.log, ElementsAre(kRead));
+}
+
+TEST(CaptionResourceReading, FindsStringElementsAtAnyDepthAndNothingElse) {
+  const CaptionResource resource = readCaptionResource(
+      "<?xml version=\"1.0\"?>\n"
+      "<book>\n"
+      "  <page><scene><string id=\"deep\">deep line</string></scene></page>\n"
+      "  <string id=\"outer\">outer line<string id=\"inner\">inner line</string></string>\n"
+      "  <String id=\"capital\">no</String>\n"
+      "  <x:string xmlns:x=\"urn:x\" id=\"prefixed\">no</x:string>\n"
+      "  <strings id=\"plural\">no</strings>\n"
+      "  <item id=\"other\">no</item>\n"
+      "  <string>an element without id is passed over</string>\n"
+      "</book>",
+      "Strings");
+
+  EXPECT_THAT(idsOf(resource), ElementsAre("deep", "inner", "outer"));
+  EXPECT_THAT(resource.captions.at("outer").text, ElementsAre("outer line"));
+  EXPECT_THAT(resource.captions.at("inner").text, ElementsAre("inner line"));
+  EXPECT_THAT(resource.log, ElementsAre(kRead, kRead, kRead));
+}
+
+TEST(CaptionResourceReading, TheFirstCaptionWithAnIdWins) {
+  const CaptionResource resource = readCaptionResource(
+      "<r><string id=\"VO\" timings=\"2\">first\nsecond</string>"
+      "<string id=\"VO\">replacement</string></r>",
+      "Strings");
+
+  ASSERT_EQ(resource.captions.size(), 1u);
+  EXPECT_EQ(resource.captions.at("VO"), (ClosedCaption{{0.0f, 2.0f}, {"first", "second"}}));
+  // Both elements are read, so both write their line.
+  EXPECT_THAT(resource.log, ElementsAre(kRead, kRead));
+}
+
+TEST(CaptionResourceReading, LinesAreKeptAsWrittenAndEmptyLinesCount) {
+  const CaptionResource resource = readCaptionResource(
+      "<r>"
+      "<string id=\"padded\" timings=\"1 2 3\">\n  padded \t\n\n</string>"
+      "<string id=\"blank\" timings=\"1\">\n</string>"
+      "<string id=\"crlf\" timings=\"1\">one\r\ntwo</string>"
+      "<string id=\"markup\">Tom &amp; &#8220;Bear&#8221;</string>"
+      "</r>",
+      "Strings");
+
+  EXPECT_THAT(resource.captions.at("padded").text, ElementsAre("", "  padded \t", "", ""));
+  EXPECT_THAT(resource.captions.at("blank").text, ElementsAre("", ""));
+  EXPECT_THAT(resource.captions.at("crlf").text, ElementsAre("one", "two"));
+  EXPECT_THAT(resource.captions.at("markup").text, ElementsAre("Tom & \u201cBear\u201d"));
+}
+
+TEST(CaptionResourceReading, TheTextIsTheFirstNodeAfterTheStartTagWhenItIsText) {
+  const CaptionResource resource = readCaptionResource(
+      "<r>"
+      "<string id=\"cdata\" timings=\"1\"><![CDATA[a <b>\nc]]></string>"
+      "<string id=\"comment\"><!-- a note for authors -->after the note</string>"
+      "<string id=\"element\"><b>bold</b> tail</string>"
+      "<string id=\"empty\"/>"
+      "</r>",
+      "Strings");
+
+  EXPECT_THAT(resource.captions.at("cdata").text, ElementsAre("a <b>", "c"));
+  EXPECT_THAT(resource.captions.at("comment").text, ElementsAre("after the note"));
+  EXPECT_THAT(resource.captions.at("element").text, ElementsAre(""));
+  EXPECT_THAT(resource.captions.at("empty").text, ElementsAre(""));
+}
+
+TEST(CaptionResourceReading, LinesWithoutAStartTimeAreDroppedWithAWarning) {
+  const CaptionResource resource =
+      readCaptionResource("<string id=\"VO_Long\" timings=\"1\">a\nb\nc\nd</string>", "Strings");
+
+  EXPECT_THAT(resource.captions.at("VO_Long").text, ElementsAre("a", "b"));
+  ASSERT_EQ(resource.log.size(), 2u);
+  EXPECT_EQ(resource.log[0], kRead);
+  EXPECT_EQ(resource.log[1].level, LogLevel::Warning);
+  EXPECT_THAT(resource.log[1].message, HasSubstr("\"VO_Long\""));
+  EXPECT_THAT(resource.log[1].message, HasSubstr("dropped its last 2 line(s)"));
+}
+
+TEST(CaptionResourceReading, ACaptionWithATimingThatIsNoNumberIsSkippedWithAWarning) {
+  struct Case {
+    const char* timings;
+    const char* badPiece;
+  };
+  const Case cases[] = {
+      {"1,5", "\"1,5\""},     {"1.5 abc", "\"abc\""}, {"1.5  3", "\"\""},   {" 1.5", "\"\""},
+      {"1.5 ", "\"\""},       {"", "\"\""},           {"inf", "\"inf\""},   {"nan", "\"nan\""},
+      {"1e999", "\"1e999\""}, {"+1", "\"+1\""},       {"0x10", "\"0x10\""}, {"2s", "\"2s\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("timings=\"") + c.timings + "\"");
+    const CaptionResource resource = readCaptionResource(
+        std::string("<r><string id=\"VO_Bad\" timings=\"") + c.timings +
+            "\">a\nb</string><string id=\"VO_Good\" timings=\"2\">x\ny</string></r>",
+        "Strings");
+
+    EXPECT_THAT(idsOf(resource), ElementsAre("VO_Good"));
+    ASSERT_EQ(resource.log.size(), 2u);
+    EXPECT_EQ(resource.log[0].level, LogLevel::Warning);
+    EXPECT_THAT(resource.log[0].message, HasSubstr("Strings: caption \"VO_Bad\" skipped"));
+    EXPECT_THAT(resource.log[0].message, HasSubstr("the timing " + std::string(c.badPiece)));
+    EXPECT_EQ(resource.log[1], kRead);
+  }
+}
+
+TEST(CaptionResourceReading, ASkippedCaptionLeavesItsIdToTheNextOne) {
+  const CaptionResource resource = readCaptionResource(
+      "<r><string id=\"VO\" timings=\"x\">bad</string><string id=\"VO\">good</string></r>",
+      "Strings");
+
+  EXPECT_THAT(resource.captions.at("VO").text, ElementsAre("good"));
+}
+
+TEST(CaptionResourceReading, LogLinesFollowTheDocumentOrder) {
+  const CaptionResource resource = readCaptionResource(
+      "<r><string id=\"A\">a</string>"
+      "<string id=\"B\" timings=\"oops\">b</string>"
+      "<string id=\"C\">c1\nc2</string>"
+      "<string id=\"D\">d</string></r>",
+      "Strings");
+
+  ASSERT_EQ(resource.log.size(), 5u);
+  EXPECT_EQ(resource.log[0], kRead);
+  EXPECT_EQ(resource.log[1].level, LogLevel::Warning);
+  EXPECT_THAT(resource.log[1].message, HasSubstr("\"B\""));
+  EXPECT_EQ(resource.log[2], kRead);
+  EXPECT_EQ(resource.log[3].level, LogLevel::Warning);
+  EXPECT_THAT(resource.log[3].message, HasSubstr("\"C\""));
+  EXPECT_EQ(resource.log[4], kRead);
+}
+
+TEST(CaptionResourceReading, ADocumentThatIsNotWellFormedGivesOneErrorAndNoCaptions) {
+  const char* const documents[] = {
+      "",
+      "just words",
+      "<r><string id=\"a\">fine</string>",
+      "<r><string id=\"a\">fine</string><string id=\"b\">oops</r>",
+      "<r><string id=a>unquoted</string></r>",
+  };
+  for (const char* document : documents) {
+    SCOPED_TRACE(document);
+    const CaptionResource resource = readCaptionResource(document, "Strings");
+
+    EXPECT_THAT(resource.captions, IsEmpty());
+    ASSERT_EQ(resource.log.size(), 1u);
+    EXPECT_EQ(resource.log[0].level, LogLevel::Error);
+    EXPECT_THAT(resource.log[0].message, HasSubstr("Strings: not well-formed XML at byte "));
+  }
+}
+
+TEST(CaptionResourceReading, TheErrorLinePlacesTheFaultAndSaysWhatItIs) {
+  const std::string document =
+      "<r>\n  <string id=\"a\">fine</string>\n  <string id=\"b\">x</strin>\n</r>";
+  const CaptionResource resource = readCaptionResource(document, "Resources/Strings.xml");
+
+  ASSERT_EQ(resource.log.size(), 1u);
+  EXPECT_THAT(resource.log[0].message, HasSubstr("Resources/Strings.xml: "));
+  EXPECT_THAT(resource.log[0].message, HasSubstr("(line 3, column "));
+  EXPECT_THAT(resource.log[0].message, HasSubstr("mismatch"));
+}
+
+// Sets LC_NUMERIC to a locale whose decimal separator is ',' for the life of the object, if the
+// system has one.
+class CommaDecimalLocale {
+ public:
+  CommaDecimalLocale() {
+    const char* const current = std::setlocale(LC_NUMERIC, nullptr);
+    saved_ = current ? current : "C";
+    for (const char* name :
+         {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR", "de_DE.UTF-8", "de_DE.utf8", "de_DE", "es_ES.UTF-8",
+          "pt_PT.UTF-8", "pt_BR.UTF-8", "it_IT.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
+      if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',') {
+        active_ = true;
+        return;
+      }
+    }
+    std::setlocale(LC_NUMERIC, saved_.c_str());
+  }
+  ~CommaDecimalLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+  bool active() const { return active_; }
+
+ private:
+  std::string saved_;
+  bool active_ = false;
+};
+
+TEST(CaptionResourceReading, TimingsReadTheSameUnderACommaDecimalLocale) {
+  const CommaDecimalLocale locale;
+  if (!locale.active()) {
+    GTEST_SKIP() << "no locale with ',' as decimal separator is installed (for example, run "
+                    "`localedef -i fr_FR -f UTF-8 fr_FR.UTF-8`)";
+  }
+
+  const CaptionResource resource = readCaptionResource(
+      "<r><string id=\"dot\" timings=\"1.5 2.25\">a\nb\nc</string>"
+      "<string id=\"comma\" timings=\"1,5\">a\nb</string></r>",
+      "Strings");
+
+  EXPECT_THAT(resource.captions.at("dot").time, ElementsAre(0.0f, 1.5f, 2.25f));
+  EXPECT_FALSE(resource.captions.contains("comma"));
+}
+
+}  // namespace
+}  // namespace Brimwood::Lorekit
