@@ -59,7 +59,8 @@ class SampleStory : public testing::TestWithParam<double> {};
 TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
   const double fps = GetParam();
   const auto run = e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless",
-                                   "--seconds", "8", "--fps", std::to_string(fps)});
+                                   "--seconds", "8", "--fps", std::to_string(fps), "--language",
+                                   "en"});
   ASSERT_FALSE(run.crashed) << run.err;
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_TRUE(run.traceProblem.empty()) << run.traceProblem;
@@ -119,7 +120,13 @@ TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
     EXPECT_NEAR(record["time"].get<double>(), frame / fps, 1e-3) << record.dump();
     previousFrame = frame;
   }
-  for (const auto& log : run.ofType("log")) EXPECT_NE(log["level"], "error") << log.dump();
+  // The title's localization names the device language at error level; nothing else errs.
+  for (const auto& log : run.ofType("log")) {
+    if (log["level"] == "error") {
+      EXPECT_EQ(log["message"], "English") << log.dump();
+    }
+  }
+  EXPECT_TRUE(run.log("This system is in English. ").has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, SampleStory, testing::Values(30.0, 60.0),

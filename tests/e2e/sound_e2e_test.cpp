@@ -98,9 +98,10 @@ std::string describe(const json& record) {
 
 class RecordedSampleStory : public testing::Test {
  protected:
-  void play() {
+  void play(const std::string& language = "en") {
     run = e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds", "8",
-                          "--fps", "30", "--record-audio", recordingFile.string()});
+                          "--fps", "30", "--language", language, "--record-audio",
+                          recordingFile.string()});
     ASSERT_FALSE(run.crashed) << run.err;
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const auto& record : run.trace) {
@@ -162,6 +163,19 @@ TEST_F(RecordedSampleStory, TracesEachPlayAndCaptionLineAtItsFrame) {
   EXPECT_EQ(sound[0]["volume"], 0.4);
   EXPECT_EQ(sound[1]["loop"], false);
   EXPECT_EQ(sound[1]["volume"], 1.0);
+}
+
+TEST_F(RecordedSampleStory, CaptionsShowInTheLanguageAskedFor) {
+  play("fr");
+  int captions = 0;
+  for (const auto& record : sound) {
+    if (record["type"] != "caption") continue;
+    ++captions;
+    EXPECT_EQ(record["text"], translation("french", record["line"])) << record.dump();
+    EXPECT_NE(record["text"], translation("english", record["line"])) << record.dump();
+  }
+  EXPECT_EQ(captions, 4);
+  EXPECT_TRUE(run.log("This system is in French. ").has_value());
 }
 
 TEST_F(RecordedSampleStory, RecordsExactlyWhatWasHeard) {

@@ -35,7 +35,7 @@ class Scene {
     return R"({"objects": [
   {"name": "Controller", "components": [{"class": "LorekitController", )" +
            controller_ + R"(}]},
-  {"name": "Sequence", "components": [{"class": "LorekitSequence", "id": "seq", )" +
+  {"name": "Sequence", "components": [{"class": "LorekitSequence", "$id": "seq", )" +
            sequence_ + R"(, "cachedObjects": )" + cachedObjects_ + R"(}]},
   {)" + lamp_ +
            "}" + extraObjects_ + "\n]}\n";

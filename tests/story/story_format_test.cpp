@@ -114,7 +114,7 @@ TEST(StoryFormat, ValueFormsAndIdsLoadAsDocumented) {
                        {"sequence": null}]}]},
     {"name": "Sequence", "id": "sequence-object",
      "transform": {"localPosition": {"y": 2}, "localScale": [3]},
-     "components": [{"class": "LorekitSequence"}, {"class": "LorekitSequence", "id": "second"}]}
+     "components": [{"class": "LorekitSequence"}, {"class": "LorekitSequence", "$id": "second"}]}
   ]})");
   ASSERT_TRUE(scene.objects.ok()) << scene.objects.error().message;
   const auto& roots = scene.objects.value();

@@ -9,6 +9,9 @@
 namespace engine {
 namespace {
 
+// A component's own id; "id" is left free for fields of that name.
+constexpr const char* kComponentIdKey = "$id";
+
 // A component whose fields are read once every object of the file exists.
 struct PendingFields {
   Component* component;
@@ -158,8 +161,8 @@ class SceneReader {
       Component* component = object.AddComponent(*info);
       pending_.push_back({component, &spec, context_.place(), false});
       pending_.back().place.pop_back();  // the place of the component, not of its "class"
-      if (auto id = spec.find("id"); id != spec.end()) {
-        auto idScope = context_.at("id");
+      if (auto id = spec.find(kComponentIdKey); id != spec.end()) {
+        auto idScope = context_.at(kComponentIdKey);
         registerId(*id, component);
       }
     }
@@ -174,7 +177,7 @@ class SceneReader {
                    *pending.spec, context_, {});
     } else {
       loadFieldsOf(pending.component->classInfo(), instancePointer(*pending.component),
-                   *pending.spec, context_, {"class", "id"});
+                   *pending.spec, context_, {"class", kComponentIdKey});
     }
     context_.owner = previousOwner;
   }

@@ -15,9 +15,10 @@ namespace engine {
 //   object:    {"name": "...", "id": "...", "tag": "...", "active": true,
 //               "transform": {"localPosition": [x, y, z], ...},
 //               "components": [component...], "children": [object...]}
-//   component: {"class": "ClassName", "id": "...", <field>: <value>, ...}
+//   component: {"class": "ClassName", "$id": "...", <field>: <value>, ...}
 // Only "name" is required of an object and only "class" of a component; fields left out keep
-// their defaults. Ids are unique within the file and let fields refer to objects and
+// their defaults. A component's id is "$id" because "id" may be one of its fields. Ids (of
+// objects and components alike) are unique within the file and let fields refer to objects and
 // components; assets are named by story-relative paths. All errors are collected, each
 // naming the file and the JSON pointer of the bad place.
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneFile(std::string_view storyPath,
