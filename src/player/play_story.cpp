@@ -1,9 +1,7 @@
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "engine/app/application.h"
 #include "engine/audio/audio_pump.h"
@@ -12,7 +10,9 @@
 #include "engine/log/log.h"
 #include "engine/story/story.h"
 #include "engine/trace/trace.h"
-#include "player/input_timeline.h"
+#include "engine/headless/fixed_step_clock.h"
+#include "engine/headless/scripted_input.h"
+#include "lorekit/lorekit_dispatch.h"
 #include "player/play_options.h"
 
 namespace lorekit_player {
@@ -57,6 +57,16 @@ class TraceFile {
   std::ofstream out_;
 };
 
+// Timeline trigger values go through the dispatch, as a scene component's would.
+void sendTrigger(const std::string& value, const std::optional<std::string>& controller) {
+  auto& dispatch = Brimwood::Lorekit::LorekitDispatch::GetInstance();
+  if (controller) {
+    dispatch.Trigger(value, *controller);
+  } else {
+    dispatch.Trigger(value, false);
+  }
+}
+
 }  // namespace
 
 int playStory(const PlayOptions& options) {
@@ -70,14 +80,14 @@ int playStory(const PlayOptions& options) {
               << manifest.error().message << "\n";
     return kExitStoryError;
   }
-  std::optional<InputPlayback> playback;
+  std::optional<engine::ScriptedInput> scriptedInput;
   if (options.inputFile) {
-    auto steps = loadInputTimeline(*options.inputFile);
+    auto steps = engine::loadInputTimeline(*options.inputFile);
     if (!steps) {
       std::cerr << "lorekit: " << steps.error().message << "\n";
       return kExitUsage;
     }
-    playback.emplace(std::move(steps.value()));
+    scriptedInput.emplace(std::move(steps.value()), sendTrigger);
   }
   TraceFile trace;
   if (options.traceFile && !trace.open(*options.traceFile)) {
@@ -111,7 +121,6 @@ int playStory(const PlayOptions& options) {
   // frames / fps seconds however long the run.
   const double audioStep = 1.0 / options.fps;
 
-  const auto frameStep = static_cast<float>(1.0 / options.fps);
   const uint64_t frames =
       options.frames ? *options.frames
                      : static_cast<uint64_t>(std::ceil(
@@ -125,17 +134,13 @@ int playStory(const PlayOptions& options) {
     return kExitStoryError;
   }
   // Headless runs go as fast as they can; otherwise frames keep to the wall clock.
-  auto next = std::chrono::steady_clock::now();
-  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(1.0 / options.fps));
+  engine::FixedStepClock clock(options.fps, /*paced=*/!options.headless);
   for (uint64_t frame = 1; frame <= frames; ++frame) {
-    if (playback) playback->beforeFrame(world, frame, world.time().time + frameStep);
-    world.step(frameStep);
+    world.beginFrame(clock.frameDelta());
+    if (scriptedInput) scriptedInput->beforeFrame(world, frame, world.time().time);
+    world.runFrame();
     audioPump.step(audioStep);
-    if (!options.headless) {
-      next += period;
-      std::this_thread::sleep_until(next);
-    }
+    clock.afterFrame();
   }
   if (engine::traceEnabled()) engine::traceEvent("end", {{"scene", world.activeSceneName()}});
   if (recording && !recording->close()) {

@@ -52,11 +52,11 @@ TEST_P(MinimalStoryInput, TheLampGoesOutOnlyInTheFrameTheBellArrivesBefore) {
   }
   ASSERT_TRUE(lampOut.has_value()) << run.err;
   EXPECT_EQ((*lampOut)["frame"], *c.lampOutFrame);
-  // Input is applied between frames, so its trigger record carries the frame before.
+  // Input belongs to its frame: the trigger record carries the frame it caused things in.
   const auto triggers = run.ofType("trigger");
   ASSERT_EQ(triggers.size(), 1u);
   EXPECT_EQ(triggers[0]["value"], "bell");
-  EXPECT_EQ(triggers[0]["frame"], *c.lampOutFrame - 1);
+  EXPECT_EQ(triggers[0]["frame"], *c.lampOutFrame);
   for (const auto& log : run.ofType("log")) EXPECT_EQ(log["level"], "info") << log.dump();
 }
 
