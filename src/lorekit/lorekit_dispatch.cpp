@@ -17,7 +17,8 @@ void LorekitDispatch::RegisterController(LorekitController& aController) {
       return;
     }
   }
-  allControllers_.emplace_back(aController.identifier, engine::Ref<LorekitController>(&aController));
+  allControllers_.emplace_back(aController.identifier,
+                               engine::Ref<LorekitController>(&aController));
 }
 
 void LorekitDispatch::Trigger(const std::string& aValue, bool aStopOnFirst) {

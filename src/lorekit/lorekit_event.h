@@ -37,7 +37,8 @@ class LorekitEvent : public engine::DataAsset {
     static constexpr const char* RecordName = "LorekitObjectParent";
 
     std::string name;
-    engine::Ref<LorekitEvent> pairedEvent;  // the event holding this reference (its clone, in a clone)
+    engine::Ref<LorekitEvent>
+        pairedEvent;  // the event holding this reference (its clone, in a clone)
     ReferenceType referenceType = ReferenceType::Reference;
     std::string dictionaryName;
 

@@ -12,7 +12,8 @@ namespace {
 
 // Every script asset of the story must load, so a broken script stops the story before it
 // plays rather than halfway through.
-void validateScriptAssets(const std::filesystem::path& storyRoot, std::vector<std::string>& errors) {
+void validateScriptAssets(const std::filesystem::path& storyRoot,
+                          std::vector<std::string>& errors) {
   const auto folder = storyRoot / "Resources" / "Lorekit";
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return;

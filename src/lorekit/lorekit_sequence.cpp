@@ -16,8 +16,8 @@ void LorekitSequence::Initialize() {
   cachedObjects.Initialize();
   runtimeObjects = RuntimeTable{};
   engine::World* world = engine::World::current();
-  auto* script = world ? world->resources().Load<LorekitScriptData>(scriptResourcePath(assetGUID))
-                       : nullptr;
+  auto* script =
+      world ? world->resources().Load<LorekitScriptData>(scriptResourcePath(assetGUID)) : nullptr;
   if (script != nullptr) {
     std::vector<std::unique_ptr<LorekitEvent>> clones(script->scriptEvents.size());
     for (size_t i = 0; i < script->scriptEvents.size(); ++i) {

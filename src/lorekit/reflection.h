@@ -64,7 +64,8 @@ class Reflection {
     auto [property, instance] = findProperty(aObject, aPropertyName);
     std::any value = property->get(instance);
     if (value.type() != typeid(T))
-      throw InvalidCastError("Property " + std::string(aPropertyName) + " is not of the type asked for");
+      throw InvalidCastError("Property " + std::string(aPropertyName) +
+                             " is not of the type asked for");
     return std::any_cast<T>(value);
   }
 
@@ -72,7 +73,8 @@ class Reflection {
   static void SetPrivatePropertyValue(O* aObject, std::string_view aPropertyName, T aValue) {
     auto [property, instance] = findProperty(aObject, aPropertyName);
     if (property->type != typeid(T))
-      throw InvalidCastError("Property " + std::string(aPropertyName) + " is not of the type given");
+      throw InvalidCastError("Property " + std::string(aPropertyName) +
+                             " is not of the type given");
     property->set(instance, std::any(std::move(aValue)));
   }
 

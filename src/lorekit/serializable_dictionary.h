@@ -65,7 +65,8 @@ class SerializableDictionary {
 };
 
 // One static table: reference name to engine object.
-class StringObjectDictionary : public SerializableDictionary<std::string, engine::Ref<engine::Object>> {
+class StringObjectDictionary
+    : public SerializableDictionary<std::string, engine::Ref<engine::Object>> {
  public:
   static constexpr const char* RecordName = "StringObjectDictionary";
 };
@@ -76,4 +77,3 @@ class ObjectReferenceDictionary
  public:
   static constexpr const char* RecordName = "ObjectReferenceDictionary";
 };
-

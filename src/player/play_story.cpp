@@ -7,11 +7,11 @@
 #include "engine/audio/audio_pump.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/audio/wav_file_audio_device.h"
+#include "engine/headless/fixed_step_clock.h"
+#include "engine/headless/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/story/story.h"
 #include "engine/trace/trace.h"
-#include "engine/headless/fixed_step_clock.h"
-#include "engine/headless/scripted_input.h"
 #include "lorekit/lorekit_dispatch.h"
 #include "player/play_options.h"
 

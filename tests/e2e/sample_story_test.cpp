@@ -58,9 +58,9 @@ class SampleStory : public testing::TestWithParam<double> {};
 
 TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
   const double fps = GetParam();
-  const auto run = e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless",
-                                   "--seconds", "8", "--fps", std::to_string(fps), "--language",
-                                   "en"});
+  const auto run =
+      e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds", "8",
+                      "--fps", std::to_string(fps), "--language", "en"});
   ASSERT_FALSE(run.crashed) << run.err;
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_TRUE(run.traceProblem.empty()) << run.traceProblem;

@@ -38,7 +38,8 @@ TEST(FrameStep, AllocatesNothingInTheSteadyState) {
   auto wait = std::make_unique<Brimwood::Lorekit::WaitForSeconds>();
   wait->secondsToWait = 1000;
   addScript(world, "waiting", events(std::move(wait)));
-  auto* controller = world.createObject("controller")->AddComponent<Brimwood::Lorekit::LorekitController>();
+  auto* controller =
+      world.createObject("controller")->AddComponent<Brimwood::Lorekit::LorekitController>();
   controller->identifier = "steady-state";
   controller->allSequences = {{addSequence(world, "page", "waiting")}};
   Ticker* ticker = nullptr;

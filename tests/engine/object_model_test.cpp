@@ -78,8 +78,8 @@ TEST_F(ObjectModel, LifecycleRunsInOrderAcrossFramesActivationAndDestruction) {
   a->SetActive(true);
   world.step(0.1f);
   world.destroy(a);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update",
-                                             "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.OnDisable",
+                                             "a.OnDestroy"}));
 }
 
 TEST_F(ObjectModel, ComponentOnInactiveObjectWakesOnlyWhenActivated) {

@@ -74,8 +74,8 @@ TEST(Assets, UnloadFreesOnlyAssetsThatNoLiveObjectRefersTo) {
   World world;
   auto* used = world.resources().add("used", std::make_unique<engine::TextAsset>());
   world.resources().add("unused", std::make_unique<engine::TextAsset>());
-  world.createObject("holder")->AddComponent<Holder>()->text = Ref<engine::TextAsset>(
-      static_cast<engine::TextAsset*>(used));
+  world.createObject("holder")->AddComponent<Holder>()->text =
+      Ref<engine::TextAsset>(static_cast<engine::TextAsset*>(used));
   Ref<engine::Asset> stillUsed(used);
   engine::AsyncOperation done = world.unloadUnusedAssets();
   world.step(0.1f);

@@ -11,7 +11,9 @@ using Brimwood::Lorekit::LorekitDispatch;
 using Brimwood::Lorekit::LorekitSequence;
 using Behavior = LorekitController::SequenceBehavior;
 
-std::unique_ptr<GateTrigger> gate() { return std::make_unique<GateTrigger>(); }
+std::unique_ptr<GateTrigger> gate() {
+  return std::make_unique<GateTrigger>();
+}
 
 class Controller : public ::testing::Test {
  protected:
@@ -23,7 +25,8 @@ class Controller : public ::testing::Test {
     return s;
   }
 
-  LorekitController* controller(const std::string& id, std::vector<LorekitController::SequenceContainer> containers) {
+  LorekitController* controller(const std::string& id,
+                                std::vector<LorekitController::SequenceContainer> containers) {
     auto* c = world.createObject("controller")->AddComponent<LorekitController>();
     c->identifier = id;
     c->nextSceneName = "02_Next";
@@ -38,7 +41,8 @@ class Controller : public ::testing::Test {
 TEST_F(Controller, OnlyEmptyContainersLoadTheNextSceneAtStartUp) {
   LorekitSequence* gone = addSequence(world, "gone", "none");
   world.destroy(gone->gameObject());
-  engine::Ref<LorekitController> c = controller("only-empty", {{}, {engine::Ref<LorekitSequence>(gone)}});
+  engine::Ref<LorekitController> c =
+      controller("only-empty", {{}, {engine::Ref<LorekitSequence>(gone)}});
   world.setActiveSceneName("01_Intro", 0);
   frame();  // Start runs, asks for the next scene; it loads at the end of this frame
   EXPECT_EQ(world.activeSceneName(), "02_Next");
@@ -76,7 +80,8 @@ TEST_F(Controller, ATemplateIsClonedWhenItsTurnComesAndItsBindingsComeFromTheClo
   addScript(world, "template", events(std::move(probe)));
   LorekitSequence* waiting = addSequence(world, "waiting", "wait");
   LorekitSequence* templ = addSequence(world, "template", "template");
-  engine::GameObject* toy = templ->gameObject()->addChild(std::make_unique<engine::GameObject>("toy"));
+  engine::GameObject* toy =
+      templ->gameObject()->addChild(std::make_unique<engine::GameObject>("toy"));
   StringObjectDictionary table;
   table.keyList = {"toy"};
   table.valueList = {engine::Ref<engine::Object>(toy)};

@@ -14,7 +14,8 @@ class ScriptFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     root = std::filesystem::temp_directory_path() /
-           ("lorekit-script-asset-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("lorekit-script-asset-" +
+            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root / "Resources" / "Lorekit");
     store.setRoot(root);
@@ -35,8 +36,8 @@ TEST_F(ScriptFiles, AScriptLoadsItsEventsWithTheirReferencesPairedToTheirEvent) 
       null,
       {"class": "Jump", "eventGuid": "again", "jumpTo": 0}
     ]})");
-  auto loaded = store.loadFile("Resources/Lorekit/page_Resource.json",
-                               LorekitScriptData::StaticClass());
+  auto loaded =
+      store.loadFile("Resources/Lorekit/page_Resource.json", LorekitScriptData::StaticClass());
   ASSERT_TRUE(loaded) << loaded.error().message;
   auto* script = static_cast<LorekitScriptData*>(loaded.value());
   ASSERT_EQ(script->scriptEvents.size(), 3u);
@@ -60,8 +61,8 @@ TEST_F(ScriptFiles, TheEditorLayoutAssetLoads) {
     "nodePositions": [[0, 0], {"x": 120, "y": -40}],
     "editorEvents": [{"class": "TestDebugLog", "eventGuid": "hello", "message": "hi"}],
     "cameraPosition": [10, 20]})");
-  auto loaded = store.loadFile("Resources/Lorekit/page_Editor.json",
-                               engine::DataAsset::StaticClass());
+  auto loaded =
+      store.loadFile("Resources/Lorekit/page_Editor.json", engine::DataAsset::StaticClass());
   ASSERT_TRUE(loaded) << loaded.error().message;
   auto* layout = dynamic_cast<LorekitSequenceEditorSaveData*>(loaded.value());
   ASSERT_NE(layout, nullptr);
@@ -74,8 +75,8 @@ TEST_F(ScriptFiles, TheEditorLayoutAssetLoads) {
 TEST_F(ScriptFiles, ABrokenScriptNamesTheFileAndThePlace) {
   write("Resources/Lorekit/bad_Resource.json", R"({
     "scriptEvents": [{"class": "WaitForSeconds", "secondsToWait": "three"}]})");
-  auto loaded = store.loadFile("Resources/Lorekit/bad_Resource.json",
-                               LorekitScriptData::StaticClass());
+  auto loaded =
+      store.loadFile("Resources/Lorekit/bad_Resource.json", LorekitScriptData::StaticClass());
   ASSERT_FALSE(loaded);
   EXPECT_EQ(loaded.error().message,
             "Resources/Lorekit/bad_Resource.json: /scriptEvents/0/secondsToWait: expected a "

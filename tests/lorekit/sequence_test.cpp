@@ -58,8 +58,8 @@ class Sequence : public ::testing::Test {
 };
 
 TEST_F(Sequence, RunsActionsUpToTheFirstWaitingTriggerAndASatisfiedTriggerCostsNoFrame) {
-  LorekitSequence* s = load(events(record("A"), record("B"), gate(true), record("C"), gate(),
-                                   record("D")));
+  LorekitSequence* s =
+      load(events(record("A"), record("B"), gate(true), record("C"), gate(), record("D")));
   EXPECT_FALSE(s->SequenceUpdate());
   EXPECT_EQ(journal(), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(s->eventIndex, 4);
@@ -137,8 +137,9 @@ TEST_F(Sequence, InitializingTwiceWarnsAndKeepsTheFirstState) {
   s->runtimeObjects["kept"] = nullptr;
   engine::LogCapture log;
   s->Initialize();
-  EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
-                           "Lorekit Warning: Sequence on object page has already been initialized."));
+  EXPECT_TRUE(
+      log.contains(engine::LogLevel::Warning,
+                   "Lorekit Warning: Sequence on object page has already been initialized."));
   EXPECT_EQ(s->runtimeObjects.count("kept"), 1u);
 }
 
@@ -170,8 +171,8 @@ TEST_F(Sequence, BindingsComeFromCachedObjectsAndTheRuntimeTableIsSharedByAllEve
   auto unbound = std::make_unique<ProbeAction>();
   unbound->eventGuid = "not-in-cached-objects";
   unbound->target.name = "hero";
-  addScript(world, "bound", events(std::move(bound), std::move(filer), std::move(shared),
-                                   std::move(unbound)));
+  addScript(world, "bound",
+            events(std::move(bound), std::move(filer), std::move(shared), std::move(unbound)));
   LorekitSequence* s = addSequence(world, "page", "bound");
   StringObjectDictionary heroTable;
   heroTable.keyList = {"hero"};

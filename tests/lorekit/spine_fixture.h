@@ -83,7 +83,8 @@ std::vector<std::unique_ptr<Brimwood::Lorekit::LorekitEvent>> events(std::unique
 }
 
 // A scene object carrying a sequence for the script `guid`.
-inline Brimwood::Lorekit::LorekitSequence* addSequence(engine::World& world, const std::string& name,
+inline Brimwood::Lorekit::LorekitSequence* addSequence(engine::World& world,
+                                                       const std::string& name,
                                                        const std::string& guid) {
   engine::GameObject* object = world.createObject(name);
   auto* sequence = object->AddComponent<Brimwood::Lorekit::LorekitSequence>();

@@ -6,7 +6,6 @@
 
 #include "engine/reflection/class_info.h"
 
-
 namespace engine {
 
 Result<std::vector<InputStep>> loadInputTimeline(const std::string& file) {

@@ -61,7 +61,9 @@ LogCapture::LogCapture()
         lines_.push_back({level, std::string(message)});
       })) {}
 
-LogCapture::~LogCapture() { removeLogSink(token_); }
+LogCapture::~LogCapture() {
+  removeLogSink(token_);
+}
 
 std::vector<std::string> LogCapture::messages() const {
   std::vector<std::string> out;

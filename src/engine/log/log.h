@@ -14,9 +14,15 @@ enum class LogLevel { Info, Warning, Error };
 std::string_view logLevelName(LogLevel level);  // "info", "warning", "error"
 
 void logMessage(LogLevel level, std::string_view message);
-inline void logInfo(std::string_view message) { logMessage(LogLevel::Info, message); }
-inline void logWarning(std::string_view message) { logMessage(LogLevel::Warning, message); }
-inline void logError(std::string_view message) { logMessage(LogLevel::Error, message); }
+inline void logInfo(std::string_view message) {
+  logMessage(LogLevel::Info, message);
+}
+inline void logWarning(std::string_view message) {
+  logMessage(LogLevel::Warning, message);
+}
+inline void logError(std::string_view message) {
+  logMessage(LogLevel::Error, message);
+}
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 

@@ -50,7 +50,9 @@ HandleTable& table() {
 
 Object::Object() : handle_(table().acquire(this)) {}
 
-Object::~Object() { invalidate(); }
+Object::~Object() {
+  invalidate();
+}
 
 void Object::invalidate() {
   if (handle_.empty()) return;
@@ -58,7 +60,9 @@ void Object::invalidate() {
   handle_ = {};
 }
 
-const ClassInfo& Object::classInfo() const { return StaticClass(); }
+const ClassInfo& Object::classInfo() const {
+  return StaticClass();
+}
 
 const ClassInfo& Object::StaticClass() {
   static const ClassInfo info = [] {
@@ -70,7 +74,9 @@ const ClassInfo& Object::StaticClass() {
   return info;
 }
 
-bool Object::isA(const ClassInfo& cls) const { return classInfo().isA(cls); }
+bool Object::isA(const ClassInfo& cls) const {
+  return classInfo().isA(cls);
+}
 
 Object* resolveHandle(ObjectHandle handle) {
   if (handle.empty()) return nullptr;
@@ -80,6 +86,8 @@ Object* resolveHandle(ObjectHandle handle) {
   return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
-size_t liveObjectCount() { return table().live; }
+size_t liveObjectCount() {
+  return table().live;
+}
 
 }  // namespace engine

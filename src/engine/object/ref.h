@@ -15,10 +15,10 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : ObjectHandle{}) {}
+  Ref(T* object)
+      : handle_(object ? static_cast<const Object*>(object)->handle() : ObjectHandle{}) {}
   template <class U>
-    requires std::derived_from<U, T>
-  Ref(const Ref<U>& other) : handle_(other.handle()) {}
+  requires std::derived_from<U, T> Ref(const Ref<U>& other) : handle_(other.handle()) {}
 
   // Reference to `other`'s object when it is a T; otherwise empty. Dead stays dead.
   template <class U>

@@ -1,6 +1,5 @@
 #include "engine/physics/box_collider.h"
 
-
 ENGINE_DEFINE_CLASS(engine::BoxCollider, "engine.BoxCollider")
 
 namespace engine {

@@ -130,11 +130,15 @@ struct MemberTraits<M K::*> {
   using owner = K;
 };
 template <class C>
-concept HasDeclareFields = requires(FieldList<C>& f) { C::DeclareFields(f); };
+concept HasDeclareFields = requires(FieldList<C>& f) {
+  C::DeclareFields(f);
+};
 }  // namespace detail
 
 // Pointer to pass as `instance` to FieldInfo functions.
-inline void* instancePointer(Object& object) { return static_cast<void*>(&object); }
+inline void* instancePointer(Object& object) {
+  return static_cast<void*>(&object);
+}
 
 template <class C>
 ClassInfo makeClassInfo(std::string_view fullName) {
@@ -161,20 +165,22 @@ ClassInfo makeClassInfo(std::string_view fullName) {
 
 // In the class body of an engine object class. Declares fields through
 //   static void DeclareFields(engine::FieldList<C>& fields);
-#define ENGINE_CLASS(C, BaseClass)                                              \
- public:                                                                        \
-  using Super = BaseClass;                                                      \
-  static const ::engine::ClassInfo& StaticClass();                              \
-  const ::engine::ClassInfo& classInfo() const override { return StaticClass(); } \
-                                                                                \
+#define ENGINE_CLASS(C, BaseClass)                        \
+ public:                                                  \
+  using Super = BaseClass;                                \
+  static const ::engine::ClassInfo& StaticClass();        \
+  const ::engine::ClassInfo& classInfo() const override { \
+    return StaticClass();                                 \
+  }                                                       \
+                                                          \
  private:
 
 // In exactly one source file per class: defines the class record and registers it by name.
-#define ENGINE_DEFINE_CLASS(C, FULL_NAME)                                                  \
-  const ::engine::ClassInfo& C::StaticClass() {                                            \
-    static const ::engine::ClassInfo info = ::engine::makeClassInfo<C>(FULL_NAME);         \
-    return info;                                                                           \
-  }                                                                                        \
+#define ENGINE_DEFINE_CLASS(C, FULL_NAME)                                                 \
+  const ::engine::ClassInfo& C::StaticClass() {                                           \
+    static const ::engine::ClassInfo info = ::engine::makeClassInfo<C>(FULL_NAME);        \
+    return info;                                                                          \
+  }                                                                                       \
   [[maybe_unused]] static const bool ENGINE_CONCAT(engineClassRegistered_, __COUNTER__) = \
       ::engine::registerClass(C::StaticClass());
 

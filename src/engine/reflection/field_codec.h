@@ -152,8 +152,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     if (EnumNames<E>::values.empty()) return {};
     std::string out = " (one of";
     for (const auto& entry : EnumNames<E>::values) {
-      out += " \"" + std::string(entry.first) + "\"=" +
-             std::to_string(static_cast<int64_t>(entry.second));
+      out += " \"" + std::string(entry.first) +
+             "\"=" + std::to_string(static_cast<int64_t>(entry.second));
     }
     return out + ")";
   }
@@ -279,7 +279,10 @@ template <class R>
 const ClassInfo& recordInfo();
 
 template <class T>
-concept RecordType = requires { typename T::Record; } && !std::is_base_of_v<Object, T>;
+concept RecordType = requires {
+  typename T::Record;
+}
+&&!std::is_base_of_v<Object, T>;
 
 template <RecordType T>
 struct FieldCodec<T> {

@@ -157,8 +157,9 @@ Object* resolveReference(const nlohmann::json& value, const ClassInfo& expected,
     }
     (isId ? id : assetPath) = inner.get<std::string>();
   } else {
-    ok = context.fail("expected a reference (null, \"id\", {\"id\": ...} or {\"asset\": ...}), got " +
-                      describeJsonType(value));
+    ok = context.fail(
+        "expected a reference (null, \"id\", {\"id\": ...} or {\"asset\": ...}), got " +
+        describeJsonType(value));
     return nullptr;
   }
 

@@ -161,7 +161,7 @@ Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
   }
   LoadContext context{std::string(storyPath)};
   context.loadAsset = [&store](std::string_view path,
-                                const ClassInfo& assetType) -> Result<Object*> {
+                               const ClassInfo& assetType) -> Result<Object*> {
     auto loaded = store.loadFile(path, assetType);
     if (!loaded) return loaded.error();
     return static_cast<Object*>(loaded.value());

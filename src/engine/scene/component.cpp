@@ -9,7 +9,9 @@ ENGINE_DEFINE_CLASS(engine::Behaviour, "engine.Behaviour")
 
 namespace engine {
 
-Component::~Component() { destroyRoutineFrames(); }
+Component::~Component() {
+  destroyRoutineFrames();
+}
 
 void Component::destroyRoutineFrames() {
   for (auto& entry : routines_) {
@@ -19,7 +21,9 @@ void Component::destroyRoutineFrames() {
   routines_.clear();
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
 std::string_view Component::objectName() const {
   return gameObject_ ? std::string_view(gameObject_->name()) : std::string_view();

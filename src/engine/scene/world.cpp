@@ -42,7 +42,9 @@ World::~World() {
   if (currentWorld == this) currentWorld = nullptr;
 }
 
-World* World::current() { return currentWorld; }
+World* World::current() {
+  return currentWorld;
+}
 
 template <class F>
 void World::guarded(const Component& c, const char* what, F&& f) {
@@ -192,8 +194,7 @@ GameObject* World::instantiate(const GameObject& original) {
   std::unique_ptr<GameObject> copy = copyTree(original, context, pairs);
   for (const ClonePair& pair : pairs) {
     context.owner = pair.copy;
-    cloneFieldsOf(pair.original->classInfo(),
-                  instancePointer(const_cast<Component&>(*pair.copy)),
+    cloneFieldsOf(pair.original->classInfo(), instancePointer(const_cast<Component&>(*pair.copy)),
                   instancePointer(const_cast<Component&>(*pair.original)), context);
   }
   copy->setName(original.name() + "(Clone)");

@@ -14,8 +14,8 @@ namespace engine {
 // A check of one kind of story content (script assets, caption text, translations), run
 // when a story is opened so that a broken story is reported before it plays. Appends one
 // message per problem, each naming the file and the place.
-using StoryValidator = std::function<void(const std::filesystem::path& storyRoot,
-                                          std::vector<std::string>& errors)>;
+using StoryValidator =
+    std::function<void(const std::filesystem::path& storyRoot, std::vector<std::string>& errors)>;
 bool registerStoryValidator(StoryValidator validator);
 
 // Reads the manifest and checks every scene file and every registered kind of content.

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-std::string sceneFilePath(const std::string& sceneName) { return "scenes/" + sceneName + ".json"; }
+std::string sceneFilePath(const std::string& sceneName) {
+  return "scenes/" + sceneName + ".json";
+}
 
 Result<StoryManifest> loadStoryManifest(const std::filesystem::path& storyRoot) {
   const auto file = storyRoot / kManifestFile;

@@ -12,9 +12,13 @@ TraceSink& sink() {
 }
 }  // namespace
 
-void setTraceSink(TraceSink s) { sink() = std::move(s); }
+void setTraceSink(TraceSink s) {
+  sink() = std::move(s);
+}
 
-bool traceEnabled() { return static_cast<bool>(sink()); }
+bool traceEnabled() {
+  return static_cast<bool>(sink());
+}
 
 void traceEvent(std::string_view type, nlohmann::json fields) {
   if (!sink()) return;

@@ -6,6 +6,8 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::TestDebugLog, "Brimwood.Lorekit.TestDebug
 
 namespace Brimwood::Lorekit {
 
-void TestDebugLog::DoEnable(LorekitSequence&) { engine::logInfo(message); }
+void TestDebugLog::DoEnable(LorekitSequence&) {
+  engine::logInfo(message);
+}
 
 }  // namespace Brimwood::Lorekit
