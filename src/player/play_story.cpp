@@ -10,6 +10,7 @@
 #include "engine/headless/fixed_step_clock.h"
 #include "engine/headless/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/sdl/sdl_platform.h"
 #include "engine/story/story.h"
 #include "engine/trace/trace.h"
 #include "lorekit/lorekit_dispatch.h"
@@ -67,6 +68,50 @@ void sendTrigger(const std::string& value, const std::optional<std::string>& con
   }
 }
 
+// Fixed steps of 1/fps for exactly `frames` frames: as fast as possible when headless,
+// otherwise kept to the wall clock (no window could be opened).
+void playHeadless(engine::World& world, const PlayOptions& options, uint64_t frames,
+                  std::optional<engine::ScriptedInput>& scriptedInput,
+                  engine::AudioDevice& audioDevice) {
+  engine::AudioPump audioPump(world.mixer(), audioDevice);
+  // Each frame renders exactly its share of sound, so a recording lasts frames / fps.
+  const double audioStep = 1.0 / options.fps;
+  engine::FixedStepClock clock(options.fps, /*paced=*/!options.headless);
+  for (uint64_t frame = 1; frame <= frames && !engine::applicationSettings().quitRequested;
+       ++frame) {
+    world.beginFrame(clock.frameDelta());
+    if (scriptedInput) scriptedInput->beforeFrame(world, frame, world.time().time);
+    world.runFrame();
+    audioPump.step(audioStep);
+    clock.afterFrame();
+  }
+}
+
+// In a window with real frame times, until the window closes, the story quits, or the
+// --seconds / --frames limit is reached. Sound goes to the device, or to the recording
+// when one is asked for.
+void playWindowed(engine::World& world, engine::SdlPlatform& platform, const PlayOptions& options,
+                  std::optional<engine::ScriptedInput>& scriptedInput,
+                  std::optional<engine::WavFileAudioDevice>& recording) {
+  engine::AudioDevice& device =
+      recording ? static_cast<engine::AudioDevice&>(*recording) : platform.audio();
+  engine::AudioPump audioPump(world.mixer(), device);
+  uint64_t frame = 0;
+  while (platform.window().pumpEvents() && !engine::applicationSettings().quitRequested) {
+    if (options.frames && frame >= *options.frames) break;
+    if (options.seconds && world.time().time + 1e-9 >= *options.seconds) break;
+    ++frame;
+    const float delta = platform.clock().frameDelta();
+    world.beginFrame(delta);
+    platform.input().beforeFrame(world, frame, world.time().time);
+    if (scriptedInput) scriptedInput->beforeFrame(world, frame, world.time().time);
+    world.runFrame();
+    audioPump.step(delta);
+    platform.window().present(world);
+    platform.clock().afterFrame();
+  }
+}
+
 }  // namespace
 
 int playStory(const PlayOptions& options) {
@@ -116,31 +161,36 @@ int playStory(const PlayOptions& options) {
   }
   engine::AudioDevice& audioDevice =
       recording ? static_cast<engine::AudioDevice&>(*recording) : silence;
-  engine::AudioPump audioPump(world.mixer(), audioDevice);
-  // Each frame renders exactly its share of sound; the exact step keeps the recording at
-  // frames / fps seconds however long the run.
-  const double audioStep = 1.0 / options.fps;
 
   const uint64_t frames =
       options.frames ? *options.frames
                      : static_cast<uint64_t>(std::ceil(
                            options.seconds.value_or(kDefaultSeconds) * options.fps - 1e-9));
-  if (engine::traceEnabled())
-    engine::traceEvent(
-        "start", {{"story", manifest.value().title}, {"fps", options.fps}, {"frames", frames}});
+  if (engine::traceEnabled()) {
+    nlohmann::json start = {{"story", manifest.value().title}, {"fps", options.fps}};
+    // A window plays until it is closed unless a limit is given.
+    if (options.headless || options.frames || options.seconds) start["frames"] = frames;
+    engine::traceEvent("start", std::move(start));
+  }
   engine::Status first = world.loadSceneNow(manifest.value().scenes.front());
   if (!first) {
     engine::logError(first.message());
     return kExitStoryError;
   }
-  // Headless runs go as fast as they can; otherwise frames keep to the wall clock.
-  engine::FixedStepClock clock(options.fps, /*paced=*/!options.headless);
-  for (uint64_t frame = 1; frame <= frames; ++frame) {
-    world.beginFrame(clock.frameDelta());
-    if (scriptedInput) scriptedInput->beforeFrame(world, frame, world.time().time);
-    world.runFrame();
-    audioPump.step(audioStep);
-    clock.afterFrame();
+  if (!options.headless) {
+    engine::SdlPlatformSettings platformSettings;
+    platformSettings.audio.sampleRate = world.mixer().outputRate();
+    platformSettings.targetFps = options.fps;
+    auto platform = engine::SdlPlatform::start(platformSettings);
+    if (platform) {
+      playWindowed(world, *platform.value(), options, scriptedInput, recording);
+    } else {
+      std::cerr << "lorekit: " << platform.error().message
+                << "; playing headless at the wall clock's pace\n";
+      playHeadless(world, options, frames, scriptedInput, audioDevice);
+    }
+  } else {
+    playHeadless(world, options, frames, scriptedInput, audioDevice);
   }
   if (engine::traceEnabled()) engine::traceEvent("end", {{"scene", world.activeSceneName()}});
   if (recording && !recording->close()) {

@@ -8,6 +8,9 @@ namespace engine {
 struct ApplicationSettings {
   // Language asked for on the command line ("fr", "french"); empty: the system locale.
   std::string languageOverride;
+  // Set by story code that ends the app (the back key on the title page); the frame loop
+  // stops after the current frame.
+  bool quitRequested = false;
 };
 
 ApplicationSettings& applicationSettings();

@@ -1,0 +1,41 @@
+#pragma once
+
+// SDL_ttf, opened at run time with SDL_LoadObject rather than linked: text is optional, so a
+// machine without the library still runs the story (without text) and the engine's link
+// line stays SDL alone. The header is used for the functions' types only.
+//
+// [x] TTF_Init / TTF_Quit, paired by this object's life
+// [x] fonts: open, close
+// [x] UTF-8 text, blended (anti-aliased) and wrapped at a pixel width
+
+#include <memory>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/base/result.h"
+
+namespace engine {
+
+class SdlTtfLibrary {
+ public:
+  // Loads the library and initialises it; the error names each file that was tried.
+  static Result<std::unique_ptr<SdlTtfLibrary>> open();
+  ~SdlTtfLibrary();
+  SdlTtfLibrary(const SdlTtfLibrary&) = delete;
+  SdlTtfLibrary& operator=(const SdlTtfLibrary&) = delete;
+
+  decltype(&TTF_OpenFont) openFont = nullptr;
+  decltype(&TTF_CloseFont) closeFont = nullptr;
+  decltype(&TTF_RenderUTF8_Blended_Wrapped) renderWrapped = nullptr;
+
+ private:
+  SdlTtfLibrary() = default;
+
+  void* handle_ = nullptr;
+  decltype(&TTF_Init) init_ = nullptr;
+  decltype(&TTF_Quit) quit_ = nullptr;
+  bool initialised_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/sdl/sdl_window.h"
+
+#include "engine/log/log.h"
+
+namespace engine {
+
+Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const SdlWindowSettings& settings) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       settings.width, settings.height, flags);
+  if (window == nullptr) return Error{std::string("Cannot open a window: ") + SDL_GetError()};
+
+  const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (renderer == nullptr) {
+    logInfo(std::string("No hardware renderer (") + SDL_GetError() +
+            "); drawing with the software renderer");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer == nullptr) {
+    const std::string error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    return Error{"Cannot draw into the window: " + error};
+  }
+  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer), scene_(std::make_unique<SdlSceneRenderer>(renderer)) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    rendererName_ = info.name != nullptr ? info.name : "";
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  noteSizes();
+}
+
+SdlWindow::~SdlWindow() {
+  // Textures belong to the renderer: they go first.
+  scene_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::noteSizes() {
+  SDL_GetWindowSize(window_, &events_.windowWidth, &events_.windowHeight);
+  if (SDL_GetRendererOutputSize(renderer_, &events_.pixelWidth, &events_.pixelHeight) != 0) {
+    events_.pixelWidth = events_.windowWidth;
+    events_.pixelHeight = events_.windowHeight;
+  }
+}
+
+bool SdlWindow::pumpEvents() {
+  events_.clear();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        open_ = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE &&
+            event.window.windowID == SDL_GetWindowID(window_)) {
+          open_ = false;
+        }
+        break;
+      case SDL_RENDER_DEVICE_RESET:  // every texture is gone (a lost graphics context)
+        scene_->dropTextures();
+        break;
+      default:
+        break;
+    }
+    events_.add(event);
+  }
+  noteSizes();
+  return open_;
+}
+
+void SdlWindow::present(const World& world) {
+  scene_->draw(world);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine

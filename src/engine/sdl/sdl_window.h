@@ -1,0 +1,67 @@
+#pragma once
+
+// The window the story is shown in, with its renderer and the frame's event pump.
+// [x] window: resizable, high-density aware, optionally fullscreen
+// [x] renderer: hardware first, the software renderer when there is none
+// [x] vsync when asked for and the renderer offers it (see hasVsync)
+// [x] events: collected once per frame for the input (frameEvents); quit and close end it
+// [x] drawing the active scene each frame (SdlSceneRenderer), textures rebuilt after the
+//     renderer loses them
+// Needs SDL's video subsystem to be initialised (SdlPlatform does it).
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/base/result.h"
+#include "engine/sdl/sdl_frame_events.h"
+#include "engine/sdl/sdl_scene_renderer.h"
+
+namespace engine {
+
+class World;
+
+struct SdlWindowSettings {
+  std::string title = "Lorekit";
+  int width = 1024;  // screen coordinates; the drawable may have more pixels
+  int height = 768;
+  bool fullscreen = false;  // the desktop's resolution
+  bool vsync = true;        // ask the renderer to wait for the display's refresh
+};
+
+class SdlWindow {
+ public:
+  static Result<std::unique_ptr<SdlWindow>> create(const SdlWindowSettings& settings);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Collects the events that arrived since the last call into frameEvents(). False once the
+  // window was closed or quitting was asked for (and from then on).
+  bool pumpEvents();
+  const SdlFrameEvents& frameEvents() const { return events_; }
+
+  // Draws the world's active scene and shows it.
+  void present(const World& world);
+
+  bool hasVsync() const { return vsync_; }
+  const std::string& rendererName() const { return rendererName_; }
+  SDL_Window* sdlWindow() const { return window_; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+  const SdlSceneRenderer& sceneRenderer() const { return *scene_; }
+
+ private:
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
+  void noteSizes();
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SdlSceneRenderer> scene_;
+  SdlFrameEvents events_;
+  std::string rendererName_;
+  bool vsync_ = false;
+  bool open_ = true;
+};
+
+}  // namespace engine
