@@ -1,8 +1,7 @@
 #pragma once
 
-// SDL_ttf, opened at run time with SDL_LoadObject rather than linked: text is optional, so a
-// machine without the library still runs the story (without text) and the engine's link
-// line stays SDL alone. The header is used for the functions' types only.
+// SDL_ttf, started and stopped with this object's life. Text drawing reaches the library's
+// functions through it, so the renderer needs nothing else of SDL_ttf.
 //
 // [x] TTF_Init / TTF_Quit, paired by this object's life
 // [x] fonts: open, close
@@ -32,7 +31,6 @@ class SdlTtfLibrary {
  private:
   SdlTtfLibrary() = default;
 
-  void* handle_ = nullptr;
   decltype(&TTF_Init) init_ = nullptr;
   decltype(&TTF_Quit) quit_ = nullptr;
   bool initialised_ = false;
