@@ -25,14 +25,14 @@ Result<std::vector<InputStep>> loadInputTimeline(const std::string& file) {
   }
   for (size_t i = 0; i < document.size(); ++i) {
     auto scope = context.at(i);
-    const auto& spec = document[i];
-    if (!spec.is_object()) {
+    const auto& node = document[i];
+    if (!node.is_object()) {
       context.fail("expected an object");
       continue;
     }
     InputStep step;
     int actions = 0;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : node.items()) {
       auto keyScope = context.at(key);
       if (key == "time") {
         float t = 0;

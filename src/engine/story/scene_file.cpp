@@ -15,7 +15,7 @@ constexpr const char* kComponentIdKey = "$id";
 // A component whose fields are read once every object of the file exists.
 struct PendingFields {
   Component* component;
-  const nlohmann::json* spec;
+  const nlohmann::json* node;
   std::vector<std::string> place;
   bool isTransform;
 };
@@ -73,14 +73,14 @@ class SceneReader {
   }
 
  private:
-  std::unique_ptr<GameObject> createObject(const nlohmann::json& spec) {
-    if (!spec.is_object()) {
-      context_.fail("expected an object, got " + describeJsonType(spec));
+  std::unique_ptr<GameObject> createObject(const nlohmann::json& node) {
+    if (!node.is_object()) {
+      context_.fail("expected an object, got " + describeJsonType(node));
       return nullptr;
     }
     auto object = std::make_unique<GameObject>();
     bool named = false;
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : node.items()) {
       auto scope = context_.at(key);
       if (key == "name") {
         std::string name;
@@ -134,13 +134,13 @@ class SceneReader {
     }
     for (size_t i = 0; i < list.size(); ++i) {
       auto item = context_.at(i);
-      const auto& spec = list[i];
-      if (!spec.is_object()) {
-        context_.fail("expected a component object, got " + describeJsonType(spec));
+      const auto& node = list[i];
+      if (!node.is_object()) {
+        context_.fail("expected a component object, got " + describeJsonType(node));
         continue;
       }
-      const auto cls = spec.find("class");
-      if (cls == spec.end() || !cls->is_string()) {
+      const auto cls = node.find("class");
+      if (cls == node.end() || !cls->is_string()) {
         context_.fail("the component needs a \"class\" name");
         continue;
       }
@@ -159,9 +159,9 @@ class SceneReader {
         continue;
       }
       Component* component = object.AddComponent(*info);
-      pending_.push_back({component, &spec, context_.place(), false});
+      pending_.push_back({component, &node, context_.place(), false});
       pending_.back().place.pop_back();  // the place of the component, not of its "class"
-      if (auto id = spec.find(kComponentIdKey); id != spec.end()) {
+      if (auto id = node.find(kComponentIdKey); id != node.end()) {
         auto idScope = context_.at(kComponentIdKey);
         registerId(*id, component);
       }
@@ -174,10 +174,10 @@ class SceneReader {
     context_.owner = pending.component;
     if (pending.isTransform) {
       loadFieldsOf(pending.component->classInfo(), instancePointer(*pending.component),
-                   *pending.spec, context_, {});
+                   *pending.node, context_, {});
     } else {
       loadFieldsOf(pending.component->classInfo(), instancePointer(*pending.component),
-                   *pending.spec, context_, {"class", kComponentIdKey});
+                   *pending.node, context_, {"class", kComponentIdKey});
     }
     context_.owner = previousOwner;
   }
