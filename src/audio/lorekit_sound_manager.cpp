@@ -251,12 +251,10 @@ void LorekitSoundManager::MuteChannel(const std::string& aChannel) {
 }
 
 void LorekitSoundManager::UnmuteChannel(const std::string& aChannel) {
-  const auto it =
-      std::find_if(mutedChannels.begin(), mutedChannels.end(),
-                   [&](const MutedChannelData& entry) { return entry.channel == aChannel; });
-  if (it == mutedChannels.end()) return;
-  if (engine::AudioSource* player = channel(aChannel)) player->setVolume(it->tempVolume);
-  mutedChannels.erase(it);
+  MutedChannelData* entry = mutedEntry(aChannel);
+  if (entry == nullptr) return;
+  if (engine::AudioSource* player = channel(aChannel)) player->setVolume(entry->tempVolume);
+  mutedChannels.erase(mutedChannels.begin() + (entry - mutedChannels.data()));
 }
 
 }  // namespace Brimwood::Lorekit

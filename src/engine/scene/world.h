@@ -155,7 +155,6 @@ class World {
   std::string pendingScene_;
   bool scenePending_ = false;
   std::vector<AsyncOperation> pendingUnloads_;
-  uint64_t nextRoutineId_ = 1;
 };
 
 }  // namespace engine
