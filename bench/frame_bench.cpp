@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "lorekit/actions/test_debug_log.h"
 #include "lorekit/lorekit_controller.h"
@@ -36,7 +37,8 @@ namespace {
 using namespace Brimwood::Lorekit;
 
 void BM_FrameStep(benchmark::State& state) {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   auto script = std::make_unique<LorekitScriptData>();
   auto wait = std::make_unique<WaitForString>();
   wait->stringToWaitFor = "never";
@@ -57,7 +59,8 @@ BENCHMARK(BM_FrameStep)->Arg(10)->Arg(100)->Arg(1000);
 
 // A script that runs many actions back to back in one frame.
 void BM_SequenceUpdateActions(benchmark::State& state) {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   auto* sequence = world.createObject("page")->AddComponent<LorekitSequence>();
   for (auto _ : state) {
     state.PauseTiming();

@@ -7,6 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/resources/asset.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/trace/trace.h"
@@ -16,20 +17,11 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitSoundManager, "Brimwood.Lorekit.Lo
 
 namespace Brimwood::Lorekit {
 
-engine::Ref<LorekitSoundManager> LorekitSoundManager::instance;
-
 namespace {
 
 constexpr const char* kManagerObjectName = "LorekitSoundManager";
 constexpr const char* kCaptionResource = "Strings";
 constexpr const char* kCaptionTextBoxTag = "ClosedCaptioning";
-
-engine::World& currentWorld() {
-  engine::World* world = engine::World::current();
-  if (world == nullptr)
-    throw std::logic_error("LorekitSoundManager::GetInstance needs a running world");
-  return *world;
-}
 
 // Rounded to millionths, as trace times are, so a float reads as it was written (0.4).
 double traceNumber(float value) {
@@ -50,8 +42,10 @@ void traceSound(const std::string& aChannel, const engine::AudioClip& aSound, bo
 }  // namespace
 
 LorekitSoundManager& LorekitSoundManager::GetInstance() {
+  engine::Runtime& runtime = engine::Runtime::require("LorekitSoundManager::GetInstance");
+  engine::Ref<LorekitSoundManager>& instance = runtime.service<InstanceSlot>().instance;
   if (!instance) {
-    engine::World& world = currentWorld();
+    engine::World& world = runtime.world();
     engine::GameObject* object = world.createObject(kManagerObjectName);
     world.dontDestroyOnLoad(object);
     LorekitSoundManager* manager = object->AddComponent<LorekitSoundManager>();
@@ -68,7 +62,7 @@ LorekitSoundManager& LorekitSoundManager::GetInstance() {
 }
 
 void LorekitSoundManager::loadCaptions() {
-  auto* resource = currentWorld().resources().Load<engine::TextAsset>(kCaptionResource);
+  auto* resource = world()->resources().Load<engine::TextAsset>(kCaptionResource);
   if (resource == nullptr) return;
   CaptionResource captions = readCaptionResource(resource->text, kCaptionResource);
   for (const engine::LogLine& line : captions.log) engine::logMessage(line.level, line.message);
@@ -76,7 +70,7 @@ void LorekitSoundManager::loadCaptions() {
 }
 
 void LorekitSoundManager::findCaptionTextBox() {
-  engine::GameObject* box = currentWorld().findWithTag(kCaptionTextBoxTag);
+  engine::GameObject* box = world()->findWithTag(kCaptionTextBoxTag);
   ccTextBox = box ? box->GetComponent<engine::Text>() : nullptr;
 }
 

@@ -7,7 +7,7 @@
 // first stops what the channel plays; different channels play together. Channels are made on
 // first use by either PlaySound form or SetChannelPriority and are never removed. Callers
 // never keep the manager: they ask GetInstance every time. A manager whose object has died
-// (a new world in tests) is replaced by a fresh one at the next GetInstance.
+// is replaced by a fresh one at the next GetInstance.
 //
 // Playback as the mixer does it:
 // - A plain, unlooped play is a one-shot over the channel's player, whose assigned clip stays
@@ -63,11 +63,15 @@ class LorekitSoundManager : public engine::Behaviour {
   };
   using ClosedCaption = Brimwood::Lorekit::ClosedCaption;
 
-  // The manager of the current world, made on first use. Without a current world there is
+  // The manager of the running story, made on first use. Without a running story there is
   // nowhere to put it: std::logic_error.
   static LorekitSoundManager& GetInstance();
 
-  static engine::Ref<LorekitSoundManager> instance;
+  // The run's single manager (each runtime keeps its own); none until the first GetInstance,
+  // and none again once its object has been destroyed.
+  struct InstanceSlot {
+    engine::Ref<LorekitSoundManager> instance;
+  };
   std::unordered_map<std::string, engine::Ref<engine::AudioSource>> audioChannels;
   engine::Ref<engine::Text> ccTextBox;
   std::map<std::string, ClosedCaption, std::less<>> ccMap;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "localization/story_translations.h"
@@ -11,20 +12,24 @@
 
 ENGINE_DEFINE_CLASS(Localization, "Localization")
 
+namespace localization {
+
+LocalizationState& stateOf(engine::Runtime& runtime) {
+  return runtime.service<LocalizationState>();
+}
+
+}  // namespace localization
+
 namespace {
 
-struct ClassWideState {
-  std::optional<localization::TranslationTable> translations;  // empty until first use
-  std::string currentLanguage = "english";
-};
+using localization::LocalizationState;
 
-ClassWideState& classWide() {
-  static ClassWideState state;
-  return state;
+LocalizationState& classWide() {
+  return localization::stateOf(engine::Runtime::require("Localization"));
 }
 
 localization::TranslationTable readTranslationsOnce() {
-  auto table = localization::readStoryTranslations(engine::World::current());
+  auto table = localization::readStoryTranslations(engine::runningWorld());
   if (!table) {
     engine::logError(table.error().message);
     return {};
@@ -35,24 +40,13 @@ localization::TranslationTable readTranslationsOnce() {
 }  // namespace
 
 const localization::TranslationTable& Localization::Translations() {
-  ClassWideState& state = classWide();
+  LocalizationState& state = classWide();
   if (!state.translations) state.translations = readTranslationsOnce();
   return *state.translations;
 }
 
 const std::string& Localization::CurrentLanguage() {
   return classWide().currentLanguage;
-}
-
-void Localization::ReplaceTranslationsForTesting(localization::TranslationTable aTable,
-                                                 std::string aLanguage) {
-  ClassWideState& state = classWide();
-  state.translations = std::move(aTable);
-  state.currentLanguage = std::move(aLanguage);
-}
-
-void Localization::ResetForTesting() {
-  classWide() = ClassWideState{};
 }
 
 std::string Localization::ResolveStringValue(const std::string& aId) {

@@ -2,9 +2,9 @@
 
 // Localized texts. A Localization component sits on a scene object with a UI text widget and
 // names a text id; when it starts it chooses the language from the device's system language
-// and fills the widget with the text of its id in that language. The class also owns the
-// process-wide translation table and the current language, and offers the lookup the closed
-// captions use.
+// and fills the widget with the text of its id in that language. The class also gives the
+// run's translation table and current language (kept in the runtime, see LocalizationState),
+// and offers the lookup the closed captions use.
 //
 // The table is the story's Resources/Translations.json, read in full on first use and never
 // changed afterwards. When there is no open story, no file or a broken file, one error naming
@@ -13,12 +13,31 @@
 // A Localization on an object without a UI text widget still chooses the language, then logs
 // a warning naming the object and its id and leaves it at that.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "engine/scene/component.h"
 #include "engine/ui/text.h"
 #include "localization/translation_table.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace localization {
+
+// The class-wide localization state of one run.
+struct LocalizationState {
+  // Read from the story on first use; a run may also put a table of its own here first.
+  std::optional<TranslationTable> translations;
+  std::string currentLanguage = "english";
+};
+
+// The state of this run, made on first use.
+LocalizationState& stateOf(engine::Runtime& runtime);
+
+}  // namespace localization
 
 // A text id, or the current language, that the translation table lacks.
 class LocalizationError : public std::runtime_error {
@@ -47,16 +66,6 @@ class Localization : public engine::Behaviour {
 
   // The translation table, language key to text id to text; read on first use.
   static const localization::TranslationTable& Translations();
-
-  // For tests only. The class-wide state is shared by everything in the process, so each test
-  // that depends on it sets it first.
-  // Puts the state of a fresh process whose story holds aTable, with the current language
-  // aLanguage ("english", as before any Localization has started).
-  static void ReplaceTranslationsForTesting(localization::TranslationTable aTable,
-                                            std::string aLanguage = "english");
-  // Puts the state of a fresh process: the table is read from the story again on next use,
-  // and the current language is "english".
-  static void ResetForTesting();
 
   static void DeclareFields(engine::FieldList<Localization>& fields) {
     fields.stored<&Localization::id>("id");

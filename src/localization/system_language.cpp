@@ -1,9 +1,10 @@
 #include "localization/system_language.h"
 
 #include <array>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "engine/app/application.h"
+#include "engine/runtime/runtime.h"
 
 namespace localization {
 namespace {
@@ -63,8 +64,6 @@ constexpr std::array kKnownLanguages{
     KnownLanguage{SystemLanguage::Other, "Welsh", {"cy", "cym", "wel"}},
 };
 
-constexpr std::array<const char*, 4> kLocaleVariables{"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
-
 char lowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -102,23 +101,12 @@ DeviceLanguage languageFromLocale(std::string_view value) {
   return {};
 }
 
-DeviceLanguage detectDeviceLanguage(std::string_view overrideValue,
-                                    const EnvironmentReader& environment) {
-  if (!trimSpaces(overrideValue).empty()) return languageFromLocale(overrideValue);
-  for (const char* variable : kLocaleVariables) {
-    const char* value = environment(variable);
-    if (value && *value) return languageFromLocale(value);
-  }
-  return {};
-}
-
-DeviceLanguage detectDeviceLanguage(std::string_view overrideValue) {
-  return detectDeviceLanguage(overrideValue,
-                              [](const char* name) -> const char* { return std::getenv(name); });
-}
-
 DeviceLanguage deviceLanguage() {
-  return detectDeviceLanguage(engine::applicationSettings().languageOverride);
+  const engine::Runtime* runtime = engine::Runtime::current();
+  if (runtime == nullptr) return {};
+  const std::vector<std::string>& preferred = runtime->platform().device().preferredLanguages;
+  if (preferred.empty()) return {};
+  return languageFromLocale(preferred.front());
 }
 
 std::string_view languageKey(SystemLanguage language) {

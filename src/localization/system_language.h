@@ -2,15 +2,14 @@
 
 // The device's system language and the choice of language that follows from it.
 //
-// On this platform the system language is the locale of the process: the first of an override
-// (the player's --language), LC_ALL, LC_MESSAGES, LANG and LANGUAGE that is set and not empty
-// decides; later ones are not consulted. A value may be a locale ("fr_FR.UTF-8", "pt_BR",
+// The system language is the first of the languages the platform says the person prefers
+// (the headless platform: the player's --language or English; the SDL platform: the
+// player's --language or the system's). A value may be a locale ("fr_FR.UTF-8", "pt_BR",
 // "de-DE", "sr_RS@latin"), a language code ("fr", "fra"), a language name in English ("french",
 // "French"), or a colon-separated list ("fr:en", as LANGUAGE holds), of which the first entry
 // counts. Letter case does not matter. "C" and "POSIX" choose no language: they give Other, named
 // "Unknown", as does anything not recognised and the case where nothing is set at all.
 
-#include <functional>
 #include <string_view>
 
 namespace localization {
@@ -29,18 +28,9 @@ struct DeviceLanguage {
 // The language that one locale string, code or name stands for.
 DeviceLanguage languageFromLocale(std::string_view value);
 
-// Reads an environment variable: its value, or null when it is not set.
-using EnvironmentReader = std::function<const char*(const char* name)>;
-
-// The device's language from override (empty for none) and the given environment.
-DeviceLanguage detectDeviceLanguage(std::string_view overrideValue,
-                                    const EnvironmentReader& environment);
-
-// The device's language from override (empty for none) and the process environment.
-DeviceLanguage detectDeviceLanguage(std::string_view overrideValue);
-
-// The device's language as the running application sees it: the player's --language when
-// given, otherwise the process locale. Asked afresh on every call.
+// The device's language as the running story sees it: the first of the platform's preferred
+// languages (the player's --language, or the system's). Other when it states none or none
+// is recognised, and when no story runs.
 DeviceLanguage deviceLanguage();
 
 // The language key of the translation table for a system language; English for Other.

@@ -39,7 +39,7 @@ void LorekitController::Update() {
   SequenceContainer& container = allSequences[ended];
   if (container.behavior == SequenceBehavior::Destroy) {
     if (LorekitSequence* sequence = container.sequence.get())
-      engine::World::current()->destroy(sequence->gameObject()->root());
+      world()->destroy(sequence->gameObject()->root());
     container.sequence = nullptr;
     unloadingAssets = true;
     StartRoutine(UnloadSequence());
@@ -54,7 +54,7 @@ void LorekitController::Trigger(const std::string& aValue) {
 }
 
 void LorekitController::GotoNextScene() {
-  if (!nextSceneName.empty()) engine::World::current()->loadScene(nextSceneName);
+  if (!nextSceneName.empty()) world()->loadScene(nextSceneName);
 }
 
 void LorekitController::ForceSceneChange(const std::string& aSceneName,
@@ -66,7 +66,7 @@ void LorekitController::ForceSceneChange(const std::string& aSceneName,
     SequenceContainer& container = allSequences[i];
     if (container.behavior != SequenceBehavior::Destroy || container.instantiate) continue;
     if (LorekitSequence* sequence = container.sequence.get())
-      engine::World::current()->destroy(sequence->gameObject()->root());
+      world()->destroy(sequence->gameObject()->root());
     container.sequence = nullptr;
     unloadingAssets = true;
   }
@@ -90,8 +90,7 @@ void LorekitController::instantiateCurrentTemplate() {
   SequenceContainer& container = allSequences[static_cast<size_t>(sequenceIndex)];
   LorekitSequence* templateSequence = container.sequence.get();
   if (templateSequence == nullptr) return;
-  engine::World* world = engine::World::current();
-  engine::GameObject* clone = world->instantiate(*templateSequence->gameObject()->root());
+  engine::GameObject* clone = world()->instantiate(*templateSequence->gameObject()->root());
   container.sequence = clone->GetComponent<LorekitSequence>();
   if (!container.sequence) {
     engine::logError("Lorekit Error: the template of sequence " + std::to_string(sequenceIndex) +
@@ -103,7 +102,7 @@ void LorekitController::instantiateCurrentTemplate() {
 }
 
 engine::Routine LorekitController::UnloadSequence() {
-  co_await engine::World::current()->unloadUnusedAssets();
+  co_await world()->unloadUnusedAssets();
   HandleSequenceInstantiation();
   unloadingAssets = false;
 }

@@ -1,13 +1,15 @@
 #include "lorekit/lorekit_dispatch.h"
 
+#include "engine/runtime/runtime.h"
 #include "engine/trace/trace.h"
 #include "lorekit/lorekit_controller.h"
 
 namespace Brimwood::Lorekit {
 
 LorekitDispatch& LorekitDispatch::GetInstance() {
-  static std::unique_ptr<LorekitDispatch> instance(new LorekitDispatch());
-  return *instance;
+  return engine::Runtime::require("LorekitDispatch::GetInstance").service<LorekitDispatch>([] {
+    return std::unique_ptr<LorekitDispatch>(new LorekitDispatch());
+  });
 }
 
 void LorekitDispatch::RegisterController(LorekitController& aController) {

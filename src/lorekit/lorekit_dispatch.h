@@ -11,7 +11,8 @@ namespace Brimwood::Lorekit {
 
 class LorekitController;
 
-// The process-wide registry that routes trigger values to scene controllers. It refers to
+// The registry of a run that routes trigger values to scene controllers; each runtime has
+// its own, made on the first GetInstance. It refers to
 // controllers without owning them and skips those that no longer exist, so a value never
 // reaches a destroyed controller. Values are delivered synchronously and never queued.
 class LorekitDispatch {

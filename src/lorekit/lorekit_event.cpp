@@ -1,5 +1,7 @@
 #include "lorekit/lorekit_event.h"
 
+#include "engine/runtime/runtime.h"
+
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitEvent, "Brimwood.Lorekit.LorekitEvent")
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitAction, "Brimwood.Lorekit.LorekitAction")
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitTrigger, "Brimwood.Lorekit.LorekitTrigger")
@@ -31,7 +33,7 @@ void LorekitEvent::AssignRelaventObjects(StringObjectDictionary& aStatic, Runtim
 engine::Ref<engine::Object> LorekitEvent::LorekitObjectParent::resolve() const {
   const LorekitEvent* event = pairedEvent.get();
   if (event == nullptr) return {};
-  const engine::World* world = engine::World::current();
+  const engine::World* world = engine::runningWorld();
   const bool strict = world != nullptr && world->activeSceneName() == kStrictBindingScene;
   if (strict) {
     engine::Ref<engine::Object> entry = entryOf(event->relaventObjects, name);

@@ -15,7 +15,7 @@ void LorekitSequence::Initialize() {
   }
   cachedObjects.Initialize();
   runtimeObjects = RuntimeTable{};
-  engine::World* world = engine::World::current();
+  engine::World* world = this->world();
   auto* script =
       world ? world->resources().Load<LorekitScriptData>(scriptResourcePath(assetGUID)) : nullptr;
   if (script != nullptr) {

@@ -40,9 +40,25 @@ int main(int argc, char** argv) {
   std::string recordAudio;
   auto* recordAudioOption = play->add_option(
       "--record-audio", recordAudio, "Write the sound of the run to FILE (WAV, 32-bit float)");
+  std::string date;
+  auto* dateOption = play->add_option(
+      "--date", date, "The device's local date, YYYY-MM-DD (headless default 2026-01-01)");
+  uint64_t memoryMb = 0;
+  auto* memoryOption = play->add_option("--memory-mb", memoryMb,
+                                        "The device's memory in megabytes (headless default 2048)")
+                           ->check(CLI::PositiveNumber);
+
+  // Both `lorekit --help` and `lorekit play --help` list the options of `play`, the one
+  // command there is.
+  app.set_help_flag();
+  app.add_flag_callback(
+      "-h,--help", [&] { throw CLI::CallForHelp(); }, "Print this help and exit");
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help() << "\n" << play->help();
+    return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : kExitUsage;
@@ -54,5 +70,7 @@ int main(int argc, char** argv) {
   if (*languageOption) options.language = language;
   if (*inputOption) options.inputFile = input;
   if (*recordAudioOption) options.recordAudioFile = recordAudio;
+  if (*dateOption) options.date = date;
+  if (*memoryOption) options.memoryMb = memoryMb;
   return playStory(options);
 }

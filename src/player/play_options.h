@@ -19,10 +19,20 @@ struct PlayOptions {
   // Where to write the sound of the run (WAV, 32-bit float stereo at the mixer's rate).
   std::optional<std::string> recordAudioFile;
   uint64_t seed = 5489u;
+  // The device facts of a headless run ("YYYY-MM-DD", megabytes); a window reads the
+  // machine's unless they are given.
+  std::optional<std::string> date;
+  std::optional<uint64_t> memoryMb;
 };
 
 // How long a run lasts when neither --seconds nor --frames is given.
 inline constexpr double kDefaultSeconds = 60;
+
+// The facts a headless run reports when its options name none, so that it repeats on any
+// machine, in any locale and on any day.
+inline constexpr const char* kDefaultLanguage = "en";
+inline constexpr const char* kDefaultDate = "2026-01-01";
+inline constexpr uint64_t kDefaultMemoryMb = 2048;
 
 // Exit codes of the player.
 inline constexpr int kExitPlayed = 0;

@@ -3,39 +3,42 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/app/application.h"
-#include "engine/audio/audio_pump.h"
-#include "engine/audio/null_audio_device.h"
 #include "engine/audio/wav_file_audio_device.h"
-#include "engine/headless/fixed_step_clock.h"
+#include "engine/headless/headless_platform.h"
 #include "engine/headless/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/runtime/runtime.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/story/story.h"
 #include "engine/trace/trace.h"
 #include "lorekit/lorekit_dispatch.h"
+#include "player/device_options.h"
 #include "player/play_options.h"
 
 namespace lorekit_player {
 namespace {
 
-// Writes the story's log lines to standard output and to the trace.
+// Writes the story's log lines to standard output (information) or standard error, and to
+// the trace.
 class LogOutput {
  public:
-  LogOutput()
-      : token_(engine::addLogSink([](engine::LogLevel level, std::string_view message) {
+  explicit LogOutput(engine::Runtime& runtime)
+      : runtime_(runtime),
+        token_(runtime.log().addSink([&runtime](engine::LogLevel level, std::string_view message) {
           std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
           std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());
-          if (engine::traceEnabled())
-            engine::traceEvent(
+          if (runtime.trace().enabled())
+            runtime.trace().record(
                 "log", {{"level", engine::logLevelName(level)}, {"message", std::string(message)}});
         })) {}
   ~LogOutput() {
-    engine::removeLogSink(token_);
+    runtime_.log().removeSink(token_);
     std::fflush(stdout);
   }
 
  private:
+  engine::Runtime& runtime_;
   int token_;
 };
 
@@ -43,15 +46,13 @@ class TraceFile {
  public:
   bool open(const std::string& path) {
     out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) return false;
-    engine::setTraceSink([this](const nlohmann::json& record) {
-      out_ << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    });
-    return true;
+    return static_cast<bool>(out_);
   }
-  ~TraceFile() {
-    engine::setTraceSink(nullptr);
-    out_.flush();
+  bool isOpen() const { return out_.is_open(); }
+  engine::TraceSink sink() {
+    return [this](const nlohmann::json& record) {
+      out_ << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    };
   }
 
  private:
@@ -68,58 +69,95 @@ void sendTrigger(const std::string& value, const std::optional<std::string>& con
   }
 }
 
-// Fixed steps of 1/fps for exactly `frames` frames: as fast as possible when headless,
-// otherwise kept to the wall clock (no window could be opened).
-void playHeadless(engine::World& world, const PlayOptions& options, uint64_t frames,
-                  std::optional<engine::ScriptedInput>& scriptedInput,
-                  engine::AudioDevice& audioDevice) {
-  engine::AudioPump audioPump(world.mixer(), audioDevice);
-  // Each frame renders exactly its share of sound, so a recording lasts frames / fps.
-  const double audioStep = 1.0 / options.fps;
-  engine::FixedStepClock clock(options.fps, /*paced=*/!options.headless);
-  for (uint64_t frame = 1; frame <= frames && !engine::applicationSettings().quitRequested;
-       ++frame) {
-    world.beginFrame(clock.frameDelta());
-    if (scriptedInput) scriptedInput->beforeFrame(world, frame, world.time().time);
-    world.runFrame();
-    audioPump.step(audioStep);
-    clock.afterFrame();
-  }
+engine::Result<engine::DeviceFacts> headlessDeviceFacts(const PlayOptions& options) {
+  engine::DeviceFacts facts;
+  facts.preferredLanguages = {options.language.value_or(kDefaultLanguage)};
+  if (engine::Status date = applyDateOption(options.date.value_or(kDefaultDate), facts); !date)
+    return engine::Error{date.message()};
+  facts.systemMemoryMb = options.memoryMb.value_or(kDefaultMemoryMb);
+  return facts;
 }
 
-// In a window with real frame times, until the window closes, the story quits, or the
-// --seconds / --frames limit is reached. Sound goes to the device, or to the recording
-// when one is asked for.
-void playWindowed(engine::World& world, engine::SdlPlatform& platform, const PlayOptions& options,
-                  std::optional<engine::ScriptedInput>& scriptedInput,
-                  std::optional<engine::WavFileAudioDevice>& recording) {
-  engine::AudioDevice& device =
-      recording ? static_cast<engine::AudioDevice&>(*recording) : platform.audio();
-  engine::AudioPump audioPump(world.mixer(), device);
-  uint64_t frame = 0;
-  while (platform.window().pumpEvents() && !engine::applicationSettings().quitRequested) {
-    if (options.frames && frame >= *options.frames) break;
-    if (options.seconds && world.time().time + 1e-9 >= *options.seconds) break;
-    ++frame;
-    const float delta = platform.clock().frameDelta();
-    world.beginFrame(delta);
-    platform.input().beforeFrame(world, frame, world.time().time);
-    if (scriptedInput) scriptedInput->beforeFrame(world, frame, world.time().time);
-    world.runFrame();
-    audioPump.step(delta);
-    platform.window().present(world);
-    platform.clock().afterFrame();
+std::unique_ptr<engine::Platform> headlessPlatform(const PlayOptions& options,
+                                                   const engine::DeviceFacts& facts, bool paced) {
+  engine::HeadlessPlatformSettings settings;
+  settings.fps = options.fps;
+  settings.paced = paced;
+  settings.device = facts;
+  return std::make_unique<engine::HeadlessPlatform>(std::move(settings));
+}
+
+// A window when one can be opened (and is wanted); otherwise headless, kept to the wall
+// clock when a window was wanted, so the story still plays at its own pace.
+std::unique_ptr<engine::Platform> choosePlatform(const PlayOptions& options,
+                                                 const engine::DeviceFacts& headlessFacts,
+                                                 int mixerRate) {
+  if (options.headless) return headlessPlatform(options, headlessFacts, false);
+  engine::SdlPlatformSettings settings;
+  settings.audio.sampleRate = mixerRate;
+  settings.targetFps = options.fps;
+  if (options.language) settings.preferredLanguages = {*options.language};
+  auto platform = engine::SdlPlatform::start(settings);
+  if (platform) return std::move(platform.value());
+  std::cerr << "lorekit: " << platform.error().message
+            << "; playing headless at the wall clock's pace\n";
+  return headlessPlatform(options, headlessFacts, true);
+}
+
+std::string isoDate(const engine::DeviceFacts& facts) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", facts.localYear, facts.localMonth,
+                facts.localDay);
+  return text;
+}
+
+nlohmann::json startRecord(const std::string& title, const PlayOptions& options,
+                           const engine::Platform& platform, std::optional<uint64_t> frames) {
+  const engine::DeviceFacts& device = platform.device();
+  nlohmann::json start = {{"story", title},
+                          {"fps", options.fps},
+                          {"platform", std::string(platform.name())},
+                          {"languages", device.preferredLanguages},
+                          {"date", isoDate(device)},
+                          {"memoryMb", device.systemMemoryMb}};
+  if (frames) start["frames"] = *frames;
+  return start;
+}
+
+std::string_view endName(engine::FrameLoopEnd end) {
+  switch (end) {
+    case engine::FrameLoopEnd::Limit:
+      return "limit";
+    case engine::FrameLoopEnd::Closed:
+      return "closed";
+    case engine::FrameLoopEnd::Quit:
+      return "quit";
+    case engine::FrameLoopEnd::BackKey:
+      return "back";
   }
+  return "limit";
 }
 
 }  // namespace
 
 int playStory(const PlayOptions& options) {
-  if (!(options.fps > 0) || options.fps > 1000) {
-    std::cerr << "lorekit: --fps must be between 0 and 1000\n";
+  if (!(options.fps >= 1) || options.fps > 1000) {
+    std::cerr << "lorekit: --fps must be between 1 and 1000\n";
     return kExitUsage;
   }
-  auto manifest = engine::openStory(options.story);
+  if (options.language) {
+    if (engine::Status language = checkLanguageOption(*options.language); !language) {
+      std::cerr << "lorekit: " << language.message() << "\n";
+      return kExitUsage;
+    }
+  }
+  auto headlessFacts = headlessDeviceFacts(options);
+  if (!headlessFacts) {
+    std::cerr << "lorekit: " << headlessFacts.error().message << "\n";
+    return kExitUsage;
+  }
+  engine::ResourceStore checkedAssets;
+  auto manifest = engine::openStory(options.story, checkedAssets);
   if (!manifest) {
     std::cerr << "lorekit: the story in " << options.story.string() << " cannot be played:\n"
               << manifest.error().message << "\n";
@@ -134,23 +172,27 @@ int playStory(const PlayOptions& options) {
     }
     scriptedInput.emplace(std::move(steps.value()), sendTrigger);
   }
-  TraceFile trace;
-  if (options.traceFile && !trace.open(*options.traceFile)) {
+  TraceFile traceFile;
+  if (options.traceFile && !traceFile.open(*options.traceFile)) {
     std::cerr << "lorekit: cannot write the trace to " << *options.traceFile << "\n";
     return kExitUsage;
   }
-  LogOutput logOutput;
-  engine::applicationSettings().languageOverride = options.language.value_or("");
 
-  engine::WorldSettings settings = engine::storyWorldSettings(manifest.value());
-  settings.randomSeed = options.seed;
-  engine::World world(std::move(settings));
-  world.resources().setRoot(options.story);
+  engine::WorldSettings worldSettings = engine::storyWorldSettings(manifest.value());
+  worldSettings.randomSeed = options.seed;
+  const int mixerRate = worldSettings.mixer.outputRate;
+  std::unique_ptr<engine::Platform> platform =
+      choosePlatform(options, headlessFacts.value(), mixerRate);
+  const bool fixedStep = platform->name() == "headless";
+  engine::Runtime runtime(std::move(worldSettings), std::move(platform));
+  engine::World& world = runtime.world();
+  world.resources() = std::move(checkedAssets);
+  if (traceFile.isOpen()) runtime.trace().setSink(traceFile.sink());
+  LogOutput logOutput(runtime);
 
-  // The mix goes to a WAV file when asked for; otherwise it is rendered and discarded, so a
-  // run sounds the same (same voices, same timing) whether it is recorded or not.
+  // The mix goes to a WAV file when asked for; otherwise to the platform's device (silence
+  // when headless), so a run sounds the same whether it is recorded or not.
   std::optional<engine::WavFileAudioDevice> recording;
-  engine::NullAudioDevice silence;
   if (options.recordAudioFile) {
     recording.emplace(*options.recordAudioFile, world.mixer().outputRate());
     if (!recording->ok()) {
@@ -159,40 +201,37 @@ int playStory(const PlayOptions& options) {
       return kExitUsage;
     }
   }
-  engine::AudioDevice& audioDevice =
-      recording ? static_cast<engine::AudioDevice&>(*recording) : silence;
 
-  const uint64_t frames =
-      options.frames ? *options.frames
-                     : static_cast<uint64_t>(std::ceil(
-                           options.seconds.value_or(kDefaultSeconds) * options.fps - 1e-9));
-  if (engine::traceEnabled()) {
-    nlohmann::json start = {{"story", manifest.value().title}, {"fps", options.fps}};
-    // A window plays until it is closed unless a limit is given.
-    if (options.headless || options.frames || options.seconds) start["frames"] = frames;
-    engine::traceEvent("start", std::move(start));
+  engine::FrameLoopSettings loop;
+  if (options.frames) {
+    loop.frames = options.frames;
+  } else if (fixedStep) {
+    // A fixed step knows its frame count; counting frames keeps float time from adding one.
+    loop.frames = static_cast<uint64_t>(
+        std::ceil(options.seconds.value_or(kDefaultSeconds) * options.fps - 1e-9));
+  } else if (options.seconds) {
+    loop.seconds = options.seconds;
   }
-  engine::Status first = world.loadSceneNow(manifest.value().scenes.front());
-  if (!first) {
-    engine::logError(first.message());
-    return kExitStoryError;
-  }
-  if (!options.headless) {
-    engine::SdlPlatformSettings platformSettings;
-    platformSettings.audio.sampleRate = world.mixer().outputRate();
-    platformSettings.targetFps = options.fps;
-    auto platform = engine::SdlPlatform::start(platformSettings);
-    if (platform) {
-      playWindowed(world, *platform.value(), options, scriptedInput, recording);
-    } else {
-      std::cerr << "lorekit: " << platform.error().message
-                << "; playing headless at the wall clock's pace\n";
-      playHeadless(world, options, frames, scriptedInput, audioDevice);
+  if (scriptedInput) loop.extraInput.push_back(&*scriptedInput);
+  if (recording) loop.audio = &*recording;
+
+  if (runtime.trace().enabled())
+    runtime.trace().record(
+        "start", startRecord(manifest.value().title, options, runtime.platform(), loop.frames));
+  engine::FrameLoopResult result;
+  {
+    engine::Runtime::Scope scope(runtime);
+    engine::Status first = world.loadSceneNow(manifest.value().scenes.front());
+    if (!first) {
+      engine::logError(first.message());
+      return kExitStoryError;
     }
-  } else {
-    playHeadless(world, options, frames, scriptedInput, audioDevice);
+    result = engine::runFrameLoop(runtime, loop);
   }
-  if (engine::traceEnabled()) engine::traceEvent("end", {{"scene", world.activeSceneName()}});
+  if (runtime.trace().enabled())
+    runtime.trace().record("end", {{"scene", world.activeSceneName()},
+                                   {"frames", result.frames},
+                                   {"ended", std::string(endName(result.end))}});
   if (recording && !recording->close()) {
     std::cerr << "lorekit: the sound could not be recorded to " << *options.recordAudioFile << ": "
               << recording->error() << "\n";

@@ -12,6 +12,7 @@
 #include "audio/sound_test_world.h"
 #include "engine/log/log.h"
 #include "engine/ui/text.h"
+#include "localization/device_language_override.h"
 #include "localization/localization.h"
 
 namespace {
@@ -44,7 +45,7 @@ localization::TranslationTable table() {
 class Captions : public testing::Test {
  protected:
   Captions() {
-    Localization::ReplaceTranslationsForTesting(table());
+    localization_test::useTranslations(table());
     auto strings = std::make_unique<engine::TextAsset>();
     strings->text = kCaptions;
     sound.world.resources().add("Strings", std::move(strings));
@@ -118,7 +119,7 @@ TEST_F(Captions, StoppingTheSoundDoesNotStopItsCaption) {
 }
 
 TEST_F(Captions, LinesFollowTheCurrentLanguageAndOtherLinesShowLiterally) {
-  Localization::ReplaceTranslationsForTesting(table(), "french");
+  localization_test::useTranslations(table(), "french");
   engine::LogCapture log;
   play(intro);
   sound.frame();

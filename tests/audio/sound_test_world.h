@@ -24,6 +24,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_pump.h"
 #include "engine/audio/memory_audio_device.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "engine/trace/trace.h"
 
@@ -77,7 +78,8 @@ inline engine::AudioClip* addCountingClip(engine::World& world, const std::strin
 
 class SoundTestWorld {
  public:
-  engine::World world{exactMixing()};
+  engine::Runtime runtime{exactMixing()};
+  engine::World& world = runtime.world();
   engine::MemoryAudioDevice device{kRate};
   engine::AudioPump pump{world.mixer(), device};
 
@@ -138,13 +140,15 @@ class SoundTestWorld {
 class TraceRecorder {
  public:
   explicit TraceRecorder(std::vector<std::string> types) : types_(std::move(types)) {
-    engine::setTraceSink([this](const nlohmann::json& record) {
+    engine::Runtime::require("TraceRecorder").trace().setSink([this](const nlohmann::json& record) {
       for (const std::string& type : types_) {
         if (record.at("type") == type) records.push_back(record);
       }
     });
   }
-  ~TraceRecorder() { engine::setTraceSink(nullptr); }
+  ~TraceRecorder() {
+    if (engine::Trace* trace = engine::Trace::current()) trace->setSink(nullptr);
+  }
   TraceRecorder(const TraceRecorder&) = delete;
   TraceRecorder& operator=(const TraceRecorder&) = delete;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/asset.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -44,7 +45,8 @@ ENGINE_DEFINE_CLASS(Note, "Note")
 namespace {
 
 TEST(Cloning, ReferencesInsideTheTreePointAtCopiesAndOutsideKeepTheirTarget) {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   GameObject* outside = world.createObject("outside");
   GameObject* root = world.createObject("root");
   GameObject* child = root->addChild(std::make_unique<GameObject>("child"));
@@ -77,7 +79,8 @@ TEST(Cloning, ReferencesInsideTheTreePointAtCopiesAndOutsideKeepTheirTarget) {
 }
 
 TEST(Cloning, InactiveTemplateClonesInactiveAndWakesWhenActivated) {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   GameObject* templ = world.createObject("template");
   templ->SetActive(false);
   templ->AddComponent<Pointer>();

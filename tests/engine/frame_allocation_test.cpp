@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/allocation_counter.h"  // tests/engine/audio
+#include "engine/runtime/runtime.h"
 #include "lorekit/actions/jump.h"
 #include "lorekit/spine_fixture.h"
 #include "lorekit/triggers/wait_for_seconds.h"
@@ -34,7 +35,8 @@ ENGINE_DEFINE_CLASS(Ticker, "Ticker")
 namespace {
 
 TEST(FrameStep, AllocatesNothingInTheSteadyState) {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   auto wait = std::make_unique<Brimwood::Lorekit::WaitForSeconds>();
   wait->secondsToWait = 1000;
   addScript(world, "waiting", events(std::move(wait)));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -25,10 +26,10 @@ class Recorder : public engine::Behaviour {
   void Start() override { note("Start"); }
   void Update() override {
     note("Update");
-    if (GameObject* victim = destroyOnUpdate.get()) World::current()->destroy(victim);
+    if (GameObject* victim = destroyOnUpdate.get()) world()->destroy(victim);
     if (addOnUpdate) {
       addOnUpdate = false;
-      World::current()->createObject("late")->AddComponent<Recorder>();
+      world()->createObject("late")->AddComponent<Recorder>();
     }
   }
   void OnDisable() override { note("OnDisable"); }
@@ -44,7 +45,8 @@ namespace {
 class ObjectModel : public ::testing::Test {
  protected:
   void SetUp() override { calls.clear(); }
-  World world;
+  engine::Runtime runtime;
+  World& world = runtime.world();
 };
 
 TEST_F(ObjectModel, DestroyedObjectTestsDeadAndItsSlotReuseDoesNotReviveOldReferences) {

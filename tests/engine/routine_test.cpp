@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -21,7 +22,7 @@ class Host : public engine::Behaviour {
   engine::Routine everyFrame(int count) {
     Local local;
     for (int i = 0; i < count; ++i) {
-      steps.push_back("frame " + std::to_string(World::current()->time().frameCount));
+      steps.push_back("frame " + std::to_string(world()->time().frameCount));
       co_await engine::NextFrame{};
     }
     steps.push_back("done");
@@ -29,11 +30,11 @@ class Host : public engine::Behaviour {
   engine::Routine afterSeconds(float seconds) {
     Local local;
     co_await engine::Seconds{seconds};
-    steps.push_back("woke " + std::to_string(World::current()->time().frameCount));
+    steps.push_back("woke " + std::to_string(world()->time().frameCount));
   }
   engine::Routine waitFor(engine::AsyncOperation operation) {
     co_await operation;
-    steps.push_back("operation " + std::to_string(World::current()->time().frameCount));
+    steps.push_back("operation " + std::to_string(world()->time().frameCount));
   }
   engine::Routine failing() {
     co_await engine::NextFrame{};
@@ -56,7 +57,8 @@ class Routines : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.step(1.0f / 30);
   }
-  World world;
+  engine::Runtime runtime;
+  World& world = runtime.world();
   Host* host = world.createObject("host")->AddComponent<Host>();
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "engine/resources/story_path.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 
 namespace {
@@ -39,7 +40,8 @@ engine::WorldSettings twoScenes(std::vector<std::string>& built) {
 
 TEST(Scenes, LoadingReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObjects) {
   std::vector<std::string> built;
-  World world(twoScenes(built));
+  engine::Runtime runtime(twoScenes(built));
+  World& world = runtime.world();
   ASSERT_TRUE(world.loadSceneNow("01_Intro"));
   GameObject* kept = world.createObject("manager");
   world.dontDestroyOnLoad(kept);
@@ -57,7 +59,8 @@ TEST(Scenes, LoadingReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObjects)
 
 TEST(Scenes, UnknownSceneOrIndexIsAnErrorAndTheSceneStays) {
   std::vector<std::string> built;
-  World world(twoScenes(built));
+  engine::Runtime runtime(twoScenes(built));
+  World& world = runtime.world();
   ASSERT_TRUE(world.loadSceneNow("01_Intro"));
   engine::LogCapture log;
   world.loadScene("03_Nowhere");
@@ -71,7 +74,8 @@ TEST(Scenes, UnknownSceneOrIndexIsAnErrorAndTheSceneStays) {
 }
 
 TEST(Assets, UnloadFreesOnlyAssetsThatNoLiveObjectRefersTo) {
-  World world;
+  engine::Runtime runtime;
+  World& world = runtime.world();
   auto* used = world.resources().add("used", std::make_unique<engine::TextAsset>());
   world.resources().add("unused", std::make_unique<engine::TextAsset>());
   world.createObject("holder")->AddComponent<Holder>()->text =

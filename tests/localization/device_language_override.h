@@ -1,25 +1,41 @@
 #pragma once
 
-// Sets the device language the way the player's --language does, for one test.
+// Sets the device language of the running (headless) story, the way the player's --language
+// does, for one test; and puts a translation table of the test's own in place of the story's.
 
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "engine/app/application.h"
+#include "engine/headless/headless_platform.h"
+#include "engine/runtime/runtime.h"
+#include "localization/localization.h"
 
 namespace localization_test {
 
 class DeviceLanguageOverride {
  public:
   explicit DeviceLanguageOverride(std::string language)
-      : saved_(std::exchange(engine::applicationSettings().languageOverride, std::move(language))) {
-  }
-  ~DeviceLanguageOverride() { engine::applicationSettings().languageOverride = saved_; }
+      : platform_(dynamic_cast<engine::HeadlessPlatform&>(
+            engine::Runtime::require("DeviceLanguageOverride").platform())),
+        saved_(std::exchange(platform_.device().preferredLanguages, {std::move(language)})) {}
+  ~DeviceLanguageOverride() { platform_.device().preferredLanguages = saved_; }
   DeviceLanguageOverride(const DeviceLanguageOverride&) = delete;
   DeviceLanguageOverride& operator=(const DeviceLanguageOverride&) = delete;
 
  private:
-  std::string saved_;
+  engine::HeadlessPlatform& platform_;
+  std::vector<std::string> saved_;
 };
+
+// The running story's translations become `table`, and its current language `language`
+// ("english", as before any Localization has started).
+inline void useTranslations(localization::TranslationTable table,
+                            std::string language = "english") {
+  localization::LocalizationState& state =
+      localization::stateOf(engine::Runtime::require("useTranslations"));
+  state.translations = std::move(table);
+  state.currentLanguage = std::move(language);
+}
 
 }  // namespace localization_test

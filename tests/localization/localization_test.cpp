@@ -11,6 +11,7 @@
 
 #include "engine/log/log.h"
 #include "engine/resources/asset.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/story/story.h"
@@ -58,11 +59,16 @@ engine::Text* addLabel(engine::World& world, const std::string& name, const std:
   return text;
 }
 
-class LocalizationComponent : public ::testing::Test {
- protected:
-  void SetUp() override { Localization::ReplaceTranslationsForTesting(testTable()); }
-  void TearDown() override { Localization::ResetForTesting(); }
+// A fresh run whose story holds the test table, with the current language `language`.
+struct TestRun {
+  explicit TestRun(std::string language = "english") {
+    localization_test::useTranslations(testTable(), std::move(language));
+  }
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
 };
+
+using LocalizationComponent = ::testing::Test;
 
 TEST_F(LocalizationComponent, ChoosesTheLanguageOfTheDeviceAndShowsTheTextInIt) {
   struct Case {
@@ -82,9 +88,9 @@ TEST_F(LocalizationComponent, ChoosesTheLanguageOfTheDeviceAndShowsTheTextInIt) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
-    Localization::ReplaceTranslationsForTesting(testTable());
+    TestRun run;
+    engine::World& world = run.world;
     DeviceLanguageOverride device(c.device);
-    engine::World world;
     engine::Text* label = addLabel(world, "Label", "HELLO");
     engine::LogCapture capture;
 
@@ -102,8 +108,9 @@ TEST_F(LocalizationComponent, ChoosesTheLanguageOfTheDeviceAndShowsTheTextInIt) 
 }
 
 TEST_F(LocalizationComponent, LookupsAreInEnglishUntilTheFirstComponentStartsThenInItsLanguage) {
+  TestRun run;
+  engine::World& world = run.world;
   DeviceLanguageOverride device("fr_FR.UTF-8");
-  engine::World world;
   engine::Text* label = addLabel(world, "Label", "HELLO");
   label->gameObject()->SetActive(false);
   engine::Text* caption = world.createObject("Caption")->AddComponent<engine::Text>();
@@ -126,8 +133,9 @@ TEST_F(LocalizationComponent, LookupsAreInEnglishUntilTheFirstComponentStartsThe
 }
 
 TEST_F(LocalizationComponent, AnUnknownIdLeavesTheAuthoredTextAndTheEngineLogsTheError) {
+  TestRun run;
+  engine::World& world = run.world;
   DeviceLanguageOverride device("en");
-  engine::World world;
   engine::Text* broken = addLabel(world, "Broken", "NOT-AN-ID", "Authored label");
   engine::Text* fine = addLabel(world, "Fine", "HELLO");
   engine::LogCapture capture;
@@ -162,8 +170,8 @@ TEST_F(LocalizationComponent, AFailedLookupThrowsAndLeavesTheWidgetAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Localization::ReplaceTranslationsForTesting(testTable(), c.language);
-    engine::World world;
+    TestRun run(c.language);
+    engine::World& world = run.world;
     engine::Text* caption = world.createObject("Caption")->AddComponent<engine::Text>();
     caption->setText("Shh… the kitten is sleeping.");
     engine::LogCapture capture;
@@ -183,14 +191,16 @@ TEST_F(LocalizationComponent, AFailedLookupThrowsAndLeavesTheWidgetAsItWas) {
 }
 
 TEST_F(LocalizationComponent, AnIdAssignedTwiceGivesTheTextAssignedLast) {
+  TestRun run;
   EXPECT_EQ(Localization::ResolveStringValue("TWICE"), "final");
-  Localization::ReplaceTranslationsForTesting(testTable(), "portuguese");
+  localization_test::useTranslations(testTable(), "portuguese");
   EXPECT_EQ(Localization::ResolveStringValue("TWICE"), "final, pt");
 }
 
 TEST_F(LocalizationComponent, KeepsUnicodeIdsAndTextsByteForByte) {
+  TestRun run;
+  engine::World& world = run.world;
   DeviceLanguageOverride device("fr");
-  engine::World world;
   // Curly apostrophe in the id; apostrophes, ellipsis, tab and no-break space in the text.
   engine::Text* label = addLabel(world, "Label", "IT\xE2\x80\x99S-TIME-TO");
   engine::LogCapture capture;
@@ -206,8 +216,9 @@ TEST_F(LocalizationComponent, KeepsUnicodeIdsAndTextsByteForByte) {
 }
 
 TEST_F(LocalizationComponent, WithoutATextWidgetItChoosesTheLanguageAndWarns) {
+  TestRun run;
+  engine::World& world = run.world;
   DeviceLanguageOverride device("de");
-  engine::World world;
   world.createObject("Sign")->AddComponent<Localization>()->id = "HELLO";
   engine::LogCapture capture;
 
@@ -226,11 +237,7 @@ TEST_F(LocalizationComponent, WithoutATextWidgetItChoosesTheLanguageAndWarns) {
 const std::filesystem::path kSampleStory =
     std::filesystem::path(LOREKIT_SOURCE_DIR) / "stories/sample";
 
-class StoryTranslations : public ::testing::Test {
- protected:
-  void SetUp() override { Localization::ResetForTesting(); }
-  void TearDown() override { Localization::ResetForTesting(); }
-};
+using StoryTranslations = ::testing::Test;
 
 std::unique_ptr<engine::TextAsset> textAsset(std::string text) {
   auto asset = std::make_unique<engine::TextAsset>();
@@ -251,23 +258,28 @@ TEST_F(StoryTranslations, AreReadOnFirstUseAndNeverChangeAfterwards) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Localization::ResetForTesting();
+    engine::Runtime runtime;
+    engine::World& world = runtime.world();
+    if (c.fromStoryFolder) {
+      world.resources().setRoot(kSampleStory);
+    } else {
+      world.resources().add("Translations", textAsset(kTableJson));
+    }
     {
-      engine::World world;
-      if (c.fromStoryFolder) {
-        world.resources().setRoot(kSampleStory);
-      } else {
-        world.resources().add("Translations", textAsset(kTableJson));
-      }
       engine::LogCapture capture;
       EXPECT_EQ(Localization::ResolveStringValue(c.id), c.english);
       EXPECT_EQ(Localization::Translations().size(), 5u);
       EXPECT_TRUE(capture.lines().empty());
     }
-    // Another story with other texts does not replace the table.
-    engine::World later;
-    later.resources().add("Translations", textAsset(R"({"languages": {}})"));
+    // Other texts put in later in the run do not replace the table.
+    world.resources().setRoot({});
+    world.resources().add("Translations", textAsset(R"({"languages": {}})"));
     EXPECT_EQ(Localization::ResolveStringValue(c.id), c.english);
+
+    // Each run reads its own story's table.
+    engine::Runtime other;
+    other.world().resources().add("Translations", textAsset(R"({"languages": {}})"));
+    EXPECT_TRUE(Localization::Translations().empty());
   }
 }
 
@@ -279,12 +291,11 @@ TEST_F(StoryTranslations, WithoutAReadableTableOneErrorIsLoggedAndEveryLookupFai
   story_test::TempDir emptyStory("no-translations");
   struct Case {
     const char* what;
-    bool withWorld;
+    bool withStory;
     std::filesystem::path root;
     const char* error;
   };
   const Case cases[] = {
-      {"no world", false, {}, "Resources/Translations.json: no story is open to read it from"},
       {"no file", true, emptyStory.path(),
        "Resources/Translations.json: not found in the story; no text can be localized"},
       {"a broken file", true, story.path(),
@@ -292,9 +303,8 @@ TEST_F(StoryTranslations, WithoutAReadableTableOneErrorIsLoggedAndEveryLookupFai
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Localization::ResetForTesting();
-    std::optional<engine::World> world;
-    if (c.withWorld) world.emplace().resources().setRoot(c.root);
+    engine::Runtime runtime;
+    if (c.withStory) runtime.world().resources().setRoot(c.root);
     engine::LogCapture capture;
 
     EXPECT_THROW(Localization::ResolveStringValue("HELLO"), LocalizationError);

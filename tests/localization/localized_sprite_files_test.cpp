@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/story/scene_file.h"
@@ -41,8 +42,9 @@ TEST(LocalizedSpriteFiles, ASceneNamesTheSpritesByPathAndTheDeviceLanguagePicksO
       {"class": "SpriteLocalization", "sprite_en": "Sprites/sign_en.png",
        "sprite_fr": "Sprites/sign_fr.png"}],
       "children": [{"name": "Picture", "components": [{"class": "Image"}]}]}]})";
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   DeviceLanguageOverride device("fr_CA");
-  engine::World world;
   world.resources().setRoot(story.path());
   auto objects = engine::loadSceneText(scene, "scenes/Shop.json", world.resources());
   ASSERT_TRUE(objects.ok()) << objects.error().message;
@@ -61,7 +63,8 @@ TEST(LocalizedSpriteFiles, ASceneNamesTheSpritesByPathAndTheDeviceLanguagePicksO
 TEST(LocalizedSpriteFiles, AFileThatIsNoPictureIsAnErrorNamingIt) {
   story_test::TempDir story("sprites");
   story.write("Sprites/sign_en.png", "not a picture");
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   world.resources().setRoot(story.path());
 
   const auto loaded =

@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
@@ -49,7 +50,9 @@ class LocalizedSprites : public ::testing::Test {
     return sprite ? sprite->name() : "<none>";
   }
 
-  engine::World world_;
+  engine::Runtime runtime_;
+
+  engine::World& world_ = runtime_.world();
 };
 
 TEST_F(LocalizedSprites, EveryFrameShowTheSpriteOfTheDeviceLanguage) {

@@ -1,9 +1,13 @@
 #include "localization/system_language.h"
 
-#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "engine/headless/headless_platform.h"
+#include "engine/runtime/runtime.h"
 
 namespace localization {
 namespace {
@@ -46,36 +50,30 @@ TEST(DeviceLanguageDetection, ReadsLocalesCodesAndNames) {
   }
 }
 
-TEST(DeviceLanguageDetection, TheFirstSetVariableDecides) {
+TEST(DeviceLanguageDetection, TheFirstLanguageThePlatformPrefersDecides) {
   struct Case {
     const char* what;
-    const char* overrideValue;
-    std::map<std::string, std::string> environment;
+    std::vector<std::string> preferred;
     const char* name;
   };
   const Case cases[] = {
-      {"override first", "pt", {{"LC_ALL", "fr_FR"}, {"LANG", "de_DE"}}, "Portuguese"},
-      {"blank override ignored", " ", {{"LANG", "de_DE.UTF-8"}}, "German"},
-      {"LC_ALL before LC_MESSAGES",
-       "",
-       {{"LC_ALL", "es_ES"}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "de_DE"}},
-       "Spanish"},
-      {"LC_MESSAGES before LANG", "", {{"LC_MESSAGES", "fr_FR"}, {"LANG", "de_DE"}}, "French"},
-      {"LANG before LANGUAGE", "", {{"LANG", "it_IT"}, {"LANGUAGE", "fr:en"}}, "Italian"},
-      {"LANGUAGE last", "", {{"LANGUAGE", "fr:en"}}, "French"},
-      {"empty values skipped", "", {{"LC_ALL", ""}, {"LANG", "pt_BR.UTF-8"}}, "Portuguese"},
-      {"C decides", "", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "fr"}}, "Unknown"},
-      {"nothing set", "", {}, "Unknown"},
-      {"other variables unread", "", {{"LC_CTYPE", "fr_FR"}, {"LC_NUMERIC", "de_DE"}}, "Unknown"},
+      {"first of several", {"pt_BR", "fr_FR", "de"}, "Portuguese"},
+      {"an unsupported first is not skipped", {"it_IT", "fr"}, "Italian"},
+      {"none stated", {}, "Unknown"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto environment = [&](const char* name) -> const char* {
-      const auto value = c.environment.find(name);
-      return value == c.environment.end() ? nullptr : value->second.c_str();
-    };
-    EXPECT_EQ(detectDeviceLanguage(c.overrideValue, environment).name, c.name);
+    engine::HeadlessPlatformSettings settings;
+    settings.device.preferredLanguages = c.preferred;
+    engine::Runtime runtime({}, std::make_unique<engine::HeadlessPlatform>(settings));
+    EXPECT_EQ(deviceLanguage().name, c.name);
   }
+}
+
+TEST(DeviceLanguageDetection, TheMachineIsNeverAskedHeadless) {
+  // Whatever this process's locale, a headless run without a language plays in English.
+  engine::Runtime runtime;
+  EXPECT_EQ(deviceLanguage(), (DeviceLanguage{SystemLanguage::English, "English"}));
 }
 
 TEST(DeviceLanguageDetection, ChoosesTheKeyAndTheLinesOfEachLanguage) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/runtime/runtime.h"
 #include "lorekit/lorekit_dispatch.h"
 #include "lorekit/spine_fixture.h"
 
@@ -17,7 +18,7 @@ std::unique_ptr<GateTrigger> gate() {
 
 class Controller : public ::testing::Test {
  protected:
-  Controller() : world(settings()) { journal().clear(); }
+  Controller() : runtime(settings()) { journal().clear(); }
 
   static engine::WorldSettings settings() {
     engine::WorldSettings s;
@@ -35,7 +36,8 @@ class Controller : public ::testing::Test {
   }
   void frame() { world.step(kFrame); }
 
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
 };
 
 TEST_F(Controller, OnlyEmptyContainersLoadTheNextSceneAtStartUp) {
@@ -156,7 +158,8 @@ TEST_F(Controller, ForceSceneChangeWithNothingToDestroyChangesTheSceneAtOnce) {
 
 TEST(Dispatch, TheLatestRegistrationWinsInPlaceAndDeadControllersAreSkipped) {
   journal().clear();
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   auto makeController = [&](const std::string& id, const std::string& script) {
     addScript(world, script, events(std::make_unique<GateTrigger>(), record(script)));
     LorekitSequence* s = addSequence(world, script, script);

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflection/load_context.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "lorekit/lorekit_script_data.h"
 #include "lorekit/lorekit_sequence.h"
@@ -75,7 +76,9 @@ class SequenceFixture {
     sequence->assetGUID = kScriptGuid;
   }
 
-  engine::World world;
+  engine::Runtime runtime;
+
+  engine::World& world = runtime.world();
   Brimwood::Lorekit::LorekitSequence* sequence = nullptr;
 
   // Before start: files `object` in the static table of event `eventGuid` under

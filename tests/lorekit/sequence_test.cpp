@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "lorekit/actions/jump.h"
 #include "lorekit/spine_fixture.h"
 
@@ -34,7 +35,7 @@ class FileAction : public Brimwood::Lorekit::LorekitAction {
   ENGINE_CLASS(FileAction, Brimwood::Lorekit::LorekitAction)
  public:
   void DoEnable(LorekitSequence& sequence) override {
-    sequence.runtimeObjects["shared"] = engine::World::current()->find("bear");
+    sequence.runtimeObjects["shared"] = sequence.world()->find("bear");
   }
 };
 
@@ -54,7 +55,8 @@ class Sequence : public ::testing::Test {
     s->Initialize();
     return s;
   }
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
 };
 
 TEST_F(Sequence, RunsActionsUpToTheFirstWaitingTriggerAndASatisfiedTriggerCostsNoFrame) {
@@ -101,7 +103,8 @@ TEST_F(Sequence, BranchResults) {
   };
   for (const Case& c : cases) {
     journal().clear();
-    engine::World fresh;
+    engine::Runtime freshRuntime;
+    engine::World& fresh = freshRuntime.world();
     addScript(fresh, "branch", events(record("A"), jump(c.jumpTo), record("B")));
     LorekitSequence* s = addSequence(fresh, "page", "branch");
     s->Initialize();

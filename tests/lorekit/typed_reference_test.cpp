@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/runtime/runtime.h"
 #include "lorekit/spine_fixture.h"
 
 namespace {
@@ -38,7 +39,8 @@ class TypedReferences : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TypedReferences, ResolveByKindAndScene) {
   const Case& c = GetParam();
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   world.setActiveSceneName(c.scene);
   GameObject* staticObject = world.createObject("static");
   GameObject* runtimeObject = world.createObject("runtime");
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"02_Emporium", RefType::Dictionary, Entry::Dead, Entry::Live, "empty"}));
 
 TEST(TypedReference, AnEntryOfAnotherClassResolvesToEmpty) {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   Bound bound(RefType::Reference);
   bound.statics.keyList = {"bear"};
   bound.statics.valueList = {Ref<engine::Object>(&world.createObject("o")->transform())};
@@ -93,13 +96,14 @@ TEST(TypedReference, AnEntryOfAnotherClassResolvesToEmpty) {
 }
 
 TEST(TypedReference, AnEventWithoutTablesResolvesToEmpty) {
-  engine::World world;
+  engine::Runtime runtime;
   Bound bound(RefType::Dictionary);
   EXPECT_FALSE(bound.event.target.GetData());
 }
 
 TEST(TypedReference, SetDataFillsTheTablesItsKindUses) {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   GameObject* bear = world.createObject("bear");
   Bound dictionary(RefType::Dictionary);
   dictionary.bind();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "engine/story/scene_file.h"
 #include "engine/story/story.h"
@@ -51,7 +52,9 @@ TEST(StoryFormat, TheMinimalStoryOpensAndLoadsAsWritten) {
   EXPECT_EQ(opened.value().scenes, std::vector<std::string>{"01_Bedtime"});
   EXPECT_EQ(opened.value().settings.at("publisherHost"), "www.example.com");
 
-  engine::World world;
+  engine::Runtime runtime;
+
+  engine::World& world = runtime.world();
   world.resources().setRoot(root);
   auto loaded = engine::loadSceneFile("scenes/01_Bedtime.json", world.resources());
   ASSERT_TRUE(loaded.ok()) << loaded.error().message;
@@ -82,7 +85,8 @@ TEST(StoryFormat, TheMinimalStoryOpensAndLoadsAsWritten) {
 
 // Loads one scene file from text, in a world whose story folder is `dir`.
 struct LoadedScene {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   engine::Result<std::vector<std::unique_ptr<engine::GameObject>>> objects{engine::Error{}};
   LoadedScene(const TempDir& dir, const std::string& text) {
     world.resources().setRoot(dir.path());

@@ -11,11 +11,11 @@ namespace engine {
 
 AudioSource::~AudioSource() {
   // A world tears its objects down without OnDestroy, while its mixer still exists.
-  if (world_ != nullptr && World::current() == world_) releasePlayer();
+  releasePlayer();
 }
 
 Mixer* AudioSource::mixer() {
-  if (player_) return world_->mixer().isAlive(player_) ? &world_->mixer() : nullptr;
+  if (player_) return playerMixer();
   World* world = gameObject() ? gameObject()->world() : nullptr;
   if (world == nullptr || !isAlive() || released_) return nullptr;
   Mixer& mixer = world->mixer();
@@ -26,7 +26,7 @@ Mixer* AudioSource::mixer() {
     return nullptr;
   }
   player_ = id;
-  world_ = world;
+  worldId_ = world->id();
   mixer.setClip(id, clip_ ? clip_->data() : nullptr);
   mixer.setVolume(id, volume_);
   mixer.setLoop(id, loop_);
@@ -35,13 +35,19 @@ Mixer* AudioSource::mixer() {
   return &mixer;
 }
 
+Mixer* AudioSource::playerMixer() const {
+  if (!player_) return nullptr;
+  World* world = World::withId(worldId_);
+  if (world == nullptr || !world->mixer().isAlive(player_)) return nullptr;
+  return &world->mixer();
+}
+
 const Mixer* AudioSource::mixer() const {
-  return player_ && world_->mixer().isAlive(player_) ? &world_->mixer() : nullptr;
+  return playerMixer();
 }
 
 void AudioSource::releasePlayer() {
-  if (!player_) return;
-  world_->mixer().releasePlayer(player_);
+  if (Mixer* m = playerMixer()) m->releasePlayer(player_);
   player_ = {};
 }
 

@@ -77,6 +77,8 @@ class AudioSource : public Behaviour {
   Mixer* mixer();
   const Mixer* mixer() const;
   void releasePlayer();
+  // The mixer holding player_, while its world lives and the player is alive.
+  Mixer* playerMixer() const;
 
   Ref<AudioClip> clip_;
   float volume_ = 1.0f;
@@ -84,8 +86,9 @@ class AudioSource : public Behaviour {
   int priority_ = 128;
   bool playOnAwake_ = true;
   PlayerId player_;
-  World* world_ = nullptr;  // the world whose mixer holds player_
-  bool released_ = false;   // destroyed: never takes a player again
+  // The world whose mixer holds player_, by id: an ended world's address may be reused.
+  uint64_t worldId_ = 0;
+  bool released_ = false;  // destroyed: never takes a player again
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@ namespace engine {
 
 FixedStepClock::FixedStepClock(double fps, bool paced)
     : step_(static_cast<float>(1.0 / fps)),
+      exactStep_(1.0 / fps),
       paced_(paced),
       period_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
           std::chrono::duration<double>(1.0 / fps))),

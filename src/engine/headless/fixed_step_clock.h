@@ -13,10 +13,12 @@ class FixedStepClock final : public FrameClock {
  public:
   explicit FixedStepClock(double fps, bool paced = false);
   float frameDelta() override { return step_; }
+  double preciseDelta(float) const override { return exactStep_; }
   void afterFrame() override;
 
  private:
   float step_;
+  double exactStep_;
   bool paced_;
   std::chrono::steady_clock::duration period_;
   std::chrono::steady_clock::time_point next_;

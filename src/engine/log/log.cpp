@@ -2,21 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace engine {
 namespace {
 
-struct SinkEntry {
-  int token;
-  LogSink sink;
-};
+Log* currentLog = nullptr;
 
-std::vector<SinkEntry>& sinks() {
-  static std::vector<SinkEntry> all;
-  return all;
+void writeToStandardError(std::string_view message) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
 }
-
-int nextToken = 1;
 
 }  // namespace
 
@@ -32,37 +27,60 @@ std::string_view logLevelName(LogLevel level) {
   return "info";
 }
 
-void logMessage(LogLevel level, std::string_view message) {
-  auto& all = sinks();
-  if (all.empty()) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+Log* Log::current() {
+  return currentLog;
+}
+
+void Log::setCurrent(Log* log) {
+  currentLog = log;
+}
+
+void Log::write(LogLevel level, std::string_view message) {
+  if (sinks_.empty()) {
+    writeToStandardError(message);
     return;
   }
   // A sink may add or remove sinks while it runs; walk by index over the current count.
-  const size_t count = all.size();
-  for (size_t i = 0; i < count && i < all.size(); ++i) all[i].sink(level, message);
+  const size_t count = sinks_.size();
+  for (size_t i = 0; i < count && i < sinks_.size(); ++i) sinks_[i].sink(level, message);
 }
 
-int addLogSink(LogSink sink) {
-  const int token = nextToken++;
-  sinks().push_back({token, std::move(sink)});
+int Log::addSink(LogSink sink) {
+  const int token = nextToken_++;
+  sinks_.push_back({token, std::move(sink)});
   return token;
 }
 
-void removeLogSink(int token) {
-  auto& all = sinks();
-  all.erase(std::remove_if(all.begin(), all.end(),
-                           [token](const SinkEntry& e) { return e.token == token; }),
-            all.end());
+void Log::removeSink(int token) {
+  sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(),
+                              [token](const SinkEntry& e) { return e.token == token; }),
+               sinks_.end());
 }
 
-LogCapture::LogCapture()
-    : token_(addLogSink([this](LogLevel level, std::string_view message) {
+void logMessage(LogLevel level, std::string_view message) {
+  if (currentLog == nullptr) {
+    writeToStandardError(message);
+    return;
+  }
+  currentLog->write(level, message);
+}
+
+namespace {
+Log& requireCurrentLog() {
+  if (currentLog == nullptr) throw std::logic_error("LogCapture needs a running runtime's log");
+  return *currentLog;
+}
+}  // namespace
+
+LogCapture::LogCapture() : LogCapture(requireCurrentLog()) {}
+
+LogCapture::LogCapture(Log& log)
+    : log_(&log), token_(log.addSink([this](LogLevel level, std::string_view message) {
         lines_.push_back({level, std::string(message)});
       })) {}
 
 LogCapture::~LogCapture() {
-  removeLogSink(token_);
+  log_->removeSink(token_);
 }
 
 std::vector<std::string> LogCapture::messages() const {

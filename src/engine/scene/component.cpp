@@ -21,6 +21,10 @@ void Component::destroyRoutineFrames() {
   routines_.clear();
 }
 
+World* Component::world() const {
+  return gameObject_ ? gameObject_->world() : nullptr;
+}
+
 Transform& Component::transform() const {
   return gameObject_->transform();
 }

@@ -28,6 +28,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
+  // The world of this component's object; null while it is outside one.
+  World* world() const;
   Transform& transform() const;
   std::string_view objectName() const override;
 

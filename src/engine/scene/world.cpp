@@ -1,8 +1,6 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <unordered_set>
 
 #include "engine/log/log.h"
@@ -11,14 +9,12 @@
 namespace engine {
 namespace {
 
-World* currentWorld = nullptr;
-
-int calendarYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
+struct LiveWorld {
+  uint64_t id;
+  World* world;
+};
+std::vector<LiveWorld> liveWorlds;
+uint64_t nextWorldId = 1;
 
 template <class F>
 void forEachInTree(GameObject& root, bool activeOnly, F&& f) {
@@ -30,20 +26,25 @@ void forEachInTree(GameObject& root, bool activeOnly, F&& f) {
 }  // namespace
 
 World::World(WorldSettings settings)
-    : settings_(std::move(settings)), random_(settings_.randomSeed), mixer_(settings_.mixer) {
-  time_.localYear = settings_.localYear != 0 ? settings_.localYear : calendarYear();
-  currentWorld = this;
+    : id_(nextWorldId++),
+      settings_(std::move(settings)),
+      random_(settings_.randomSeed),
+      mixer_(settings_.mixer) {
+  time_.localYear = settings_.localYear;
+  liveWorlds.push_back({id_, this});
 }
 
 World::~World() {
   roots_.clear();
   deadObjects_.clear();
   deadComponents_.clear();
-  if (currentWorld == this) currentWorld = nullptr;
+  std::erase_if(liveWorlds, [this](const LiveWorld& live) { return live.world == this; });
 }
 
-World* World::current() {
-  return currentWorld;
+World* World::withId(uint64_t id) {
+  for (const LiveWorld& live : liveWorlds)
+    if (live.id == id) return live.world;
+  return nullptr;
 }
 
 template <class F>

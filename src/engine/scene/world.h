@@ -1,8 +1,8 @@
 #pragma once
 
 // The running game: scene objects, the frame loop with the components' lifecycle, routines,
-// scenes, the resource store, time, input and randomness. One world exists at a time and is
-// reachable through World::current() from story code, as engine services are.
+// scenes, the resource store, time, input and randomness. A runtime owns one world for its
+// run; story code reaches it through its scene object or the running runtime.
 //
 // One frame (`step`):
 //   1. time advances by the frame delta; the platform then fills the frame's input
@@ -39,7 +39,7 @@ struct WorldSettings {
   SceneBuilder sceneBuilder;           // none: scenes start empty
   uint64_t randomSeed = 5489u;
   MixerSettings mixer;
-  int localYear = 0;  // 0: the year of the local calendar
+  int localYear = 1970;  // the device's local year, from the platform
 };
 
 class World {
@@ -49,8 +49,10 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world in use; null when there is none.
-  static World* current();
+  // Identifies this world among all worlds of the process, never reused.
+  uint64_t id() const { return id_; }
+  // The living world with this id; null once it has ended (or for 0).
+  static World* withId(uint64_t id);
 
   // ---- frame loop
   // One whole frame. A platform that feeds input splits it: beginFrame (time advances),
@@ -138,6 +140,7 @@ class World {
   template <class F>
   void guarded(const Component& c, const char* what, F&& f);
 
+  uint64_t id_;
   WorldSettings settings_;
   Time time_;
   Input input_;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,33 @@ Status startVideo() {
     return Error{"No display is available (the video driver shows no screen)"};
   }
   return Status::Ok();
+}
+
+std::vector<std::string> systemLanguages() {
+  std::vector<std::string> languages;
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (locales == nullptr) return languages;
+  for (const SDL_Locale* l = locales; l->language != nullptr; ++l) {
+    std::string name = l->language;
+    if (l->country != nullptr) name += std::string("_") + l->country;
+    languages.push_back(std::move(name));
+  }
+  SDL_free(locales);
+  return languages;
+}
+
+DeviceFacts readDeviceFacts(const SdlPlatformSettings& settings) {
+  DeviceFacts facts;
+  facts.preferredLanguages =
+      settings.preferredLanguages.empty() ? systemLanguages() : settings.preferredLanguages;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  facts.localYear = local.tm_year + 1900;
+  facts.localMonth = local.tm_mon + 1;
+  facts.localDay = local.tm_mday;
+  facts.systemMemoryMb = static_cast<uint64_t>(std::max(0, SDL_GetSystemRAM()));
+  return facts;
 }
 
 }  // namespace
@@ -75,6 +104,7 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::start(const SdlPlatformSetting
   SdlClockSettings clock;
   clock.targetFps = platform->window_->hasVsync() ? 2 * settings.targetFps : settings.targetFps;
   platform->clock_ = std::make_unique<SdlClock>(clock);
+  platform->device_ = readDeviceFacts(settings);
   return platform;
 }
 

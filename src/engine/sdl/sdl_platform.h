@@ -1,10 +1,12 @@
 #pragma once
 
-// The SDL2 platform: SDL's subsystems and the four services built on them, for one run.
+// The SDL2 platform: SDL's subsystems and the services built on them, for one run.
 // [x] video and events (required: without a display, start() fails and nothing stays open)
 // [x] audio (optional: without it the sound device is silent, with a warning)
 // [x] sensors (optional: without them acceleration reads zero)
 // [x] the Android back key arrives as a key instead of closing the app
+// [x] device facts: preferred languages (the settings' override, else SDL's preferred
+//     locales), the local date, the system memory
 // [x] with working vsync, presenting paces the frames and the clock only caps them at twice
 //     the target rate (so a vsync that is not honoured cannot spin the CPU)
 // SDL is process-wide: one platform at a time; a second start() while one lives fails.
@@ -12,8 +14,11 @@
 // in SDL_VIDEODRIVER (as tests and CI runs do).
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/result.h"
+#include "engine/platform/platform.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_clock.h"
 #include "engine/sdl/sdl_input.h"
@@ -25,19 +30,26 @@ struct SdlPlatformSettings {
   SdlWindowSettings window;
   SdlAudioSettings audio;
   double targetFps = 60;
+  // Given languages replace the system's (the player's --language).
+  std::vector<std::string> preferredLanguages;
 };
 
-class SdlPlatform {
+class SdlPlatform final : public Platform {
  public:
   static Result<std::unique_ptr<SdlPlatform>> start(const SdlPlatformSettings& settings = {});
-  ~SdlPlatform();
+  ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
+  std::string_view name() const override { return "sdl"; }
+  SdlClock& clock() override { return *clock_; }
+  bool pumpEvents() override { return window_->pumpEvents(); }
+  SdlInput& input() override { return *input_; }
+  SdlWindow& display() override { return *window_; }
+  SdlAudioDevice& audio() override { return *audio_; }
+  const DeviceFacts& device() const override { return device_; }
+
   SdlWindow& window() { return *window_; }
-  SdlInput& input() { return *input_; }
-  SdlAudioDevice& audio() { return *audio_; }
-  SdlClock& clock() { return *clock_; }
 
  private:
   SdlPlatform() = default;
@@ -47,6 +59,7 @@ class SdlPlatform {
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<SdlAudioDevice> audio_;
   std::unique_ptr<SdlClock> clock_;
+  DeviceFacts device_;
 };
 
 // Whether SDL can open a window here: a real video driver starts and shows at least one

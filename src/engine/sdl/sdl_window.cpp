@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_window.h"
 
 #include "engine/log/log.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -82,6 +83,55 @@ bool SdlWindow::pumpEvents() {
 void SdlWindow::present(const World& world) {
   scene_->draw(world);
   SDL_RenderPresent(renderer_);
+  shownWorld_ = world.id();
+}
+
+Result<Screenshot> SdlWindow::screenshot() {
+  const World* shown = World::withId(shownWorld_);
+  if (shown == nullptr) return Error{"No frame of a running story is shown in the window"};
+  // The back buffer is undefined after presenting: draw the same frame again to read it.
+  scene_->draw(*shown);
+  Screenshot shot;
+  shot.width = events_.pixelWidth;
+  shot.height = events_.pixelHeight;
+  shot.rgba.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(),
+                           shot.width * 4) != 0) {
+    return Error{std::string("The window's pixels cannot be read: ") + SDL_GetError()};
+  }
+  return shot;
+}
+
+Vector2 SdlWindow::screenSize() const {
+  return {static_cast<float>(events_.pixelWidth), static_cast<float>(events_.pixelHeight)};
+}
+
+ScreenOrientation SdlWindow::orientation() const {
+  if (locked_) return *locked_;
+  return events_.pixelWidth >= events_.pixelHeight ? ScreenOrientation::LandscapeLeft
+                                                   : ScreenOrientation::Portrait;
+}
+
+void SdlWindow::lockOrientation(std::optional<ScreenOrientation> orientation) {
+  locked_ = orientation;
+  const char* hint = "LandscapeLeft LandscapeRight Portrait PortraitUpsideDown";
+  if (orientation) {
+    switch (*orientation) {
+      case ScreenOrientation::LandscapeLeft:
+        hint = "LandscapeLeft";
+        break;
+      case ScreenOrientation::LandscapeRight:
+        hint = "LandscapeRight";
+        break;
+      case ScreenOrientation::Portrait:
+        hint = "Portrait";
+        break;
+      case ScreenOrientation::PortraitUpsideDown:
+        hint = "PortraitUpsideDown";
+        break;
+    }
+  }
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
 }
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 // [x] events: collected once per frame for the input (frameEvents); quit and close end it
 // [x] drawing the active scene each frame (SdlSceneRenderer), textures rebuilt after the
 //     renderer loses them
+// [x] screenshots of the last shown frame (drawn again and read back, never presented)
+// [x] orientation: landscape when wider than tall; a lock is passed to SDL as a hint, which
+//     mobile systems honour
 // Needs SDL's video subsystem to be initialised (SdlPlatform does it).
 
 #include <memory>
@@ -15,6 +18,7 @@
 #include <SDL.h>
 
 #include "engine/base/result.h"
+#include "engine/platform/display.h"
 #include "engine/sdl/sdl_frame_events.h"
 #include "engine/sdl/sdl_scene_renderer.h"
 
@@ -30,10 +34,10 @@ struct SdlWindowSettings {
   bool vsync = true;        // ask the renderer to wait for the display's refresh
 };
 
-class SdlWindow {
+class SdlWindow final : public Display {
  public:
   static Result<std::unique_ptr<SdlWindow>> create(const SdlWindowSettings& settings);
-  ~SdlWindow();
+  ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -43,7 +47,12 @@ class SdlWindow {
   const SdlFrameEvents& frameEvents() const { return events_; }
 
   // Draws the world's active scene and shows it.
-  void present(const World& world);
+  void present(const World& world) override;
+  Result<Screenshot> screenshot() override;
+  // Drawable pixels.
+  Vector2 screenSize() const override;
+  ScreenOrientation orientation() const override;
+  void lockOrientation(std::optional<ScreenOrientation> orientation) override;
 
   bool hasVsync() const { return vsync_; }
   const std::string& rendererName() const { return rendererName_; }
@@ -60,6 +69,8 @@ class SdlWindow {
   std::unique_ptr<SdlSceneRenderer> scene_;
   SdlFrameEvents events_;
   std::string rendererName_;
+  uint64_t shownWorld_ = 0;  // the world last presented, by id: it may end first
+  std::optional<ScreenOrientation> locked_;
   bool vsync_ = false;
   bool open_ = true;
 };

@@ -18,16 +18,18 @@ bool registerStoryValidator(StoryValidator validator) {
 }
 
 Result<StoryManifest> openStory(const std::filesystem::path& storyRoot) {
+  ResourceStore store;
+  return openStory(storyRoot, store);
+}
+
+Result<StoryManifest> openStory(const std::filesystem::path& storyRoot, ResourceStore& store) {
   auto manifest = loadStoryManifest(storyRoot);
   if (!manifest) return manifest.error();
   std::vector<std::string> errors;
-  {
-    ResourceStore store;
-    store.setRoot(storyRoot);
-    for (const auto& scene : manifest.value().scenes) {
-      auto loaded = loadSceneFile(sceneFilePath(scene), store);
-      if (!loaded) errors.push_back(loaded.error().message);
-    }
+  store.setRoot(storyRoot);
+  for (const auto& scene : manifest.value().scenes) {
+    auto loaded = loadSceneFile(sceneFilePath(scene), store);
+    if (!loaded) errors.push_back(loaded.error().message);
   }
   for (const auto& validate : validators()) validate(storyRoot, errors);
   if (!errors.empty()) {

@@ -19,7 +19,10 @@ using StoryValidator =
 bool registerStoryValidator(StoryValidator validator);
 
 // Reads the manifest and checks every scene file and every registered kind of content.
-// The error lists every problem found, one per line.
+// The error lists every problem found, one per line. The assets the check loads stay in
+// `store` (its root set to the story), so a run that plays with that store decodes each of
+// them once.
+Result<StoryManifest> openStory(const std::filesystem::path& storyRoot, ResourceStore& store);
 Result<StoryManifest> openStory(const std::filesystem::path& storyRoot);
 
 // World settings that play the story: its scene list, and a builder that reads

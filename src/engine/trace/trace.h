@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/time/time.h"
+
 namespace engine {
 
 // The trace: one JSON object per notable event (log line, scene loaded, trigger value sent,
@@ -12,10 +14,31 @@ namespace engine {
 // sink is installed, so callers can test `traceEnabled()` before building a record.
 using TraceSink = std::function<void(const nlohmann::json& record)>;
 
-void setTraceSink(TraceSink sink);
+// One run's trace. Records carry the frame and game time of the clock it reads.
+class Trace {
+ public:
+  explicit Trace(const Time* clock = nullptr) : clock_(clock) {}
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+  void setSink(TraceSink sink) { sink_ = std::move(sink); }
+  void setClock(const Time* clock) { clock_ = clock; }
+  bool enabled() const { return static_cast<bool>(sink_); }
+  void record(std::string_view type, nlohmann::json fields);
+
+  // The trace that the free functions below write to: the running runtime's. Set only by
+  // the runtime when it becomes current.
+  static Trace* current();
+  static void setCurrent(Trace* trace);
+
+ private:
+  TraceSink sink_;
+  const Time* clock_;
+};
+
 bool traceEnabled();
-// Adds "frame" and "time" of the current world's frame and "type", then hands the record
-// to the sink.
+// Adds "frame" and "time" of the current run's frame and "type", then hands the record to
+// the current trace's sink.
 void traceEvent(std::string_view type, nlohmann::json fields = nlohmann::json::object());
 
 }  // namespace engine

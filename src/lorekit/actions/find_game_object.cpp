@@ -1,5 +1,6 @@
 #include "lorekit/actions/find_game_object.h"
 
+#include "engine/runtime/runtime.h"
 #include "lorekit/lorekit_sequence.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::FindGameObject, "Brimwood.Lorekit.FindGameObject")
@@ -7,7 +8,7 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::FindGameObject, "Brimwood.Lorekit.FindGam
 namespace Brimwood::Lorekit {
 
 void FindGameObject::DoEnable(LorekitSequence& aParentSequence) {
-  const engine::World* world = engine::World::current();
+  const engine::World* world = engine::runningWorld();
   engine::GameObject* found = world ? world->find(gameObjectName) : nullptr;
   if (found != nullptr) aParentSequence.runtimeObjects[key] = engine::Ref<engine::Object>(found);
 }

@@ -1,11 +1,13 @@
 #include "lorekit/triggers/wait_for_seconds.h"
 
+#include "engine/runtime/runtime.h"
+
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::WaitForSeconds, "Brimwood.Lorekit.WaitForSeconds")
 
 namespace Brimwood::Lorekit {
 
 bool WaitForSeconds::CheckConditions() {
-  const engine::World* world = engine::World::current();
+  const engine::World* world = engine::runningWorld();
   elapsedTime += world ? world->time().deltaTime : 0.0f;
   return elapsedTime >= secondsToWait;
 }

@@ -1,5 +1,7 @@
 #include "lorekit/triggers/wait_for_string_or_seconds.h"
 
+#include "engine/runtime/runtime.h"
+
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::WaitForStringOrSeconds,
                     "Brimwood.Lorekit.WaitForStringOrSeconds")
 
@@ -7,7 +9,7 @@ namespace Brimwood::Lorekit {
 
 bool WaitForStringOrSeconds::CheckConditions() {
   if (receivedMatches(triggerString, stringToWaitFor)) return true;
-  const engine::World* world = engine::World::current();
+  const engine::World* world = engine::runningWorld();
   elapsedTime += world ? world->time().deltaTime : 0.0f;
   return elapsedTime >= secondsToWait;
 }

@@ -1,4 +1,5 @@
 #include "engine/audio/audio_source.h"
+#include "engine/runtime/runtime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,12 +42,15 @@ class AudioSourceTest : public testing::Test {
     return frame[0];
   }
 
-  engine::World world{exactMixing()};
+  engine::Runtime runtime{exactMixing()};
+
+  engine::World& world = runtime.world();
   engine::AudioClip* clip = addClip("tone", 0.5f);
 };
 
 TEST(AudioSourcePlayer, IsHeldFromAwakeUntilTheComponentIsDestroyed) {
-  engine::World small(exactMixing(2));
+  engine::Runtime smallRuntime(exactMixing(2));
+  engine::World& small = smallRuntime.world();
   for (int i = 0; i < 5; ++i) {
     engine::GameObject* object = small.createObject("Speaker");
     auto* source = object->AddComponent<AudioSource>();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "engine/sdl/sdl_test_support.h"
 
 namespace {
@@ -44,6 +45,7 @@ TEST_F(SdlAudio, QueueNeverHoldsMoreThanTheLatencyBound) {
 
 TEST(SdlAudioWithoutDevice, WarnsOnceAndDiscardsTheSound) {
   sdl_test::DummySdl sdl;  // audio subsystem not started: no device can open
+  engine::Runtime runtime;
   engine::LogCapture capture;
   engine::SdlAudioDevice device;
   EXPECT_FALSE(device.isOpen());

@@ -1,4 +1,5 @@
 #include "engine/sdl/sdl_input.h"
+#include "engine/runtime/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,8 @@ class SdlInputMapping : public ::testing::Test {
   }
 
   sdl_test::DummySdl sdl;
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   std::unique_ptr<engine::SdlWindow> window;
   std::unique_ptr<engine::SdlInput> input;
 };

@@ -1,4 +1,5 @@
 #include "engine/sdl/sdl_platform.h"
+#include "engine/runtime/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,8 @@ TEST(SdlPlatform, FramesRunUntilQuitIsAsked) {
   auto started = engine::SdlPlatform::start();
   ASSERT_TRUE(started) << started.error().message;
   engine::SdlPlatform& platform = *started.value();
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   auto sprite = sdl_test::solidSprite(100, 100, sdl_test::kRed);
   world.createObject("sprite")->AddComponent<engine::SpriteRenderer>()->setSprite(
       static_cast<engine::Sprite*>(world.resources().add("Sprites/red", std::move(sprite))));

@@ -1,4 +1,5 @@
 #include "engine/sdl/sdl_scene_renderer.h"
+#include "engine/runtime/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,9 @@ class SceneRendering : public ::testing::Test {
     return image;
   }
 
-  engine::World world;
+  engine::Runtime runtime;
+
+  engine::World& world = runtime.world();
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
   std::unique_ptr<engine::SdlSceneRenderer> scene_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
+#include "engine/runtime/runtime.h"
 #include "engine/trace/trace.h"
 #include "engine/ui/text.h"
 #include "lorekit/actions/animator_trigger.h"
@@ -70,12 +71,13 @@ TEST(AnimatorTrigger, SetsAOneShotTriggerTheNextTransitionConsumes) {
 
 std::vector<nlohmann::json> tracedAnimatorTriggers(AnimatorScene& scene, bool destroyFirst) {
   std::vector<nlohmann::json> records;
-  engine::setTraceSink([&](const nlohmann::json& r) {
+  engine::Trace& trace = *engine::Trace::current();
+  trace.setSink([&](const nlohmann::json& r) {
     if (r["type"] == "animator_trigger") records.push_back(r);
   });
   if (destroyFirst) scene.fx.world.destroy(scene.animator->gameObject());
   scene.run("Wave");
-  engine::setTraceSink(nullptr);
+  trace.setSink(nullptr);
   return records;
 }
 
@@ -93,7 +95,8 @@ TEST(AnimatorTrigger, DoesNothingForADestroyedAnimator) {
 }
 
 TEST(Animator, ResetTriggerClearsASetTrigger) {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   auto* animator = world.createObject("Bear")->AddComponent<engine::Animator>();
   animator->SetTrigger("Wave");
   animator->SetTrigger("Wave");

@@ -60,8 +60,8 @@ class TriggersReachedAgain : public ::testing::TestWithParam<RearmCase> {};
 
 TEST_P(TriggersReachedAgain, WaitForANewValue) {
   const RearmCase& c = GetParam();
-  engine::LogCapture log;
   SequenceFixture fx;
+  engine::LogCapture log;
   nlohmann::json trigger{{"class", c.trigger}};
   if (std::string(c.trigger) != "WaitForTrigger") trigger["stringToWaitFor"] = c.value;
   if (std::string(c.trigger) == "WaitForStringOrSeconds") trigger["secondsToWait"] = 100;

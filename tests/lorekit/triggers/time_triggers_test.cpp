@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "lorekit/sequence_fixture.h"
 #include "lorekit/triggers/wait_for_string_or_seconds.h"
 
@@ -46,8 +47,8 @@ TEST(WaitForNextFrame, LetsTheEventsBehindItRunOneFrameLater) {
 }
 
 TEST(WaitForNextFrame, WaitsAnewWhenAJumpBringsItBack) {
-  engine::LogCapture log;
   SequenceFixture fx;
+  engine::LogCapture log;
   fx.startJson(R"([{"class": "WaitForNextFrame"},
                    {"class": "TestDebugLog", "message": "tick"},
                    {"class": "Jump", "jumpTo": 0}])");
@@ -67,7 +68,8 @@ TEST(WaitForStringOrSeconds, TimesOutWithoutAMatchingValue) {
 }
 
 TEST(WaitForStringOrSeconds, PassingOnTheValueAddsNoTime) {
-  engine::World world;
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
   world.step(0.5f);
   Brimwood::Lorekit::WaitForStringOrSeconds trigger;
   trigger.stringToWaitFor = "go";

@@ -1,0 +1,79 @@
+#pragma once
+
+// The platform of headless runs and tests: no window, no sound device, no network of its
+// own. Every fact it reports comes from its settings, never from the machine, so a run
+// repeats exactly anywhere.
+// [x] fixed-step clock (optionally kept to the wall clock)
+// [x] display: fixed screen size and orientation; draws nothing, has no screenshot
+// [x] input: the screen size only; scripted input comes from the timeline
+// [x] audio: rendered and discarded
+// [x] device facts: languages, date and memory from the settings
+
+#include <optional>
+
+#include "engine/audio/null_audio_device.h"
+#include "engine/headless/fixed_step_clock.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+struct HeadlessPlatformSettings {
+  double fps = 30;
+  bool paced = false;  // keep the frames to the wall clock (watching a run live)
+  DeviceFacts device{{"en"}, 2026, 1, 1, 2048};
+  Vector2 screenSize{1024, 768};
+  ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+};
+
+class HeadlessDisplay final : public Display {
+ public:
+  HeadlessDisplay(Vector2 screenSize, ScreenOrientation orientation)
+      : screenSize_(screenSize), orientation_(orientation) {}
+  void present(const World&) override { ++framesPresented_; }
+  Result<Screenshot> screenshot() override;
+  Vector2 screenSize() const override { return screenSize_; }
+  ScreenOrientation orientation() const override { return orientation_; }
+  void lockOrientation(std::optional<ScreenOrientation> orientation) override;
+
+  uint64_t framesPresented() const { return framesPresented_; }
+  std::optional<ScreenOrientation> lockedOrientation() const { return locked_; }
+
+ private:
+  Vector2 screenSize_;
+  ScreenOrientation orientation_;
+  std::optional<ScreenOrientation> locked_;
+  uint64_t framesPresented_ = 0;
+};
+
+class HeadlessPlatform final : public Platform {
+ public:
+  explicit HeadlessPlatform(HeadlessPlatformSettings settings = {});
+
+  std::string_view name() const override { return "headless"; }
+  FixedStepClock& clock() override { return clock_; }
+  bool pumpEvents() override { return true; }
+  InputSource& input() override { return input_; }
+  HeadlessDisplay& display() override { return display_; }
+  NullAudioDevice& audio() override { return audio_; }
+  const DeviceFacts& device() const override { return settings_.device; }
+  // A simulated device may change its facts while a story runs (its language, say).
+  DeviceFacts& device() { return settings_.device; }
+
+ private:
+  class ScreenInput final : public InputSource {
+   public:
+    explicit ScreenInput(const HeadlessDisplay& display) : display_(display) {}
+    void beforeFrame(World& world, uint64_t frame, double frameTime) override;
+
+   private:
+    const HeadlessDisplay& display_;
+  };
+
+  HeadlessPlatformSettings settings_;
+  FixedStepClock clock_;
+  HeadlessDisplay display_;
+  ScreenInput input_;
+  NullAudioDevice audio_;
+};
+
+}  // namespace engine

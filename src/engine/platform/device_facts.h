@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What the story may ask about the device it runs on. Read once when the platform starts;
+// a headless run takes every fact from its options, so it repeats on any machine.
+struct DeviceFacts {
+  // Most preferred first, as locale names or codes ("fr_FR.UTF-8", "pt-BR", "en"). Empty:
+  // the device states none.
+  std::vector<std::string> preferredLanguages;
+  int localYear = 2026;
+  int localMonth = 1;
+  int localDay = 1;
+  uint64_t systemMemoryMb = 2048;
+};
+
+}  // namespace engine

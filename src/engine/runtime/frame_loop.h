@@ -1,0 +1,51 @@
+#pragma once
+
+// The one frame loop of the player, for a window and for headless runs alike. Each frame:
+//   1. the platform collects the device's events (a closed window ends the loop here)
+//   2. time advances by the clock's delta
+//   3. the platform's input, then each extra input source (a scripted timeline), fill the
+//      frame's input
+//   4. the world runs the frame
+//   5. the frame's share of sound is mixed and handed to the audio device
+//   6. the frame is shown, and the clock waits for the next one when it is paced
+// The runtime is current for the whole loop.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+#include "engine/platform/input_source.h"
+
+namespace engine {
+
+class Runtime;
+
+struct FrameLoopSettings {
+  // Run at most this many frames.
+  std::optional<uint64_t> frames;
+  // Stop before the first frame at or past this much game time.
+  std::optional<double> seconds;
+  // Applied after the platform's input each frame, in order.
+  std::vector<InputSource*> extraInput;
+  // Where the sound goes instead of the platform's device (a recording).
+  AudioDevice* audio = nullptr;
+  // The back key ends the run (while no story component handles it).
+  bool backKeyEnds = true;
+};
+
+enum class FrameLoopEnd {
+  Limit,    // the frame or time limit was reached
+  Closed,   // the window was closed, or the system asked to quit
+  Quit,     // the story asked to quit
+  BackKey,  // the back key was pressed
+};
+
+struct FrameLoopResult {
+  FrameLoopEnd end = FrameLoopEnd::Limit;
+  uint64_t frames = 0;  // frames that ran
+};
+
+FrameLoopResult runFrameLoop(Runtime& runtime, const FrameLoopSettings& settings);
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+
+// One run of a story. The runtime owns everything a run has: the platform with its device
+// services, the world (scene objects, resources, mixer, random numbers), the log and the
+// trace, and the services of the layers above the engine (the trigger dispatch, the sound
+// manager's slot, the localization state), made on first use.
+//
+// Story code reaches its run through the current runtime, as the class-wide GetInstance()
+// calls do. Making a runtime makes it current; a Scope, and every frame the frame loop runs,
+// makes one current for a while, so several runtimes can live side by side in one process
+// and each frame sees its own. When the current one ends, the one made most recently before
+// it that still lives becomes current.
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/world.h"
+#include "engine/trace/trace.h"
+
+namespace engine {
+
+class Runtime {
+ public:
+  // Without a platform the run gets a headless one with its default settings. The world's
+  // local year comes from the platform's device facts.
+  explicit Runtime(WorldSettings world = {}, std::unique_ptr<Platform> platform = nullptr);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime story code runs in; null when none lives.
+  static Runtime* current();
+  // The current runtime; with none, a std::logic_error naming `who`.
+  static Runtime& require(std::string_view who);
+
+  // Makes a runtime current while the scope lives.
+  class Scope {
+   public:
+    explicit Scope(Runtime& runtime);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Runtime* previous_;
+  };
+
+  World& world() { return *world_; }
+  // Null while the world is being torn down.
+  World* worldIfAny() { return world_.get(); }
+  Log& log() { return log_; }
+  Trace& trace() { return trace_; }
+  Platform& platform() { return *platform_; }
+  const Platform& platform() const { return *platform_; }
+
+  // A service of a layer above the engine, made by `make` (returning std::unique_ptr<T>) on
+  // first use. Services end with the runtime, after its world, the last made first.
+  template <class T, class Make>
+  T& service(Make&& make) {
+    if (T* found = findService<T>()) return *found;
+    std::unique_ptr<T> made = make();
+    T* raw = made.get();
+    services_.push_back(
+        {serviceKey<T>(), std::unique_ptr<void, void (*)(void*)>(
+                              made.release(), [](void* p) { delete static_cast<T*>(p); })});
+    return *raw;
+  }
+  template <class T>
+  T& service() {
+    return service<T>([] { return std::make_unique<T>(); });
+  }
+  template <class T>
+  T* findService() const {
+    for (const ServiceSlot& slot : services_)
+      if (slot.key == serviceKey<T>()) return static_cast<T*>(slot.object.get());
+    return nullptr;
+  }
+
+  // Story code that ends the app (the back key on the title page) asks for this; the frame
+  // loop stops after the current frame.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  struct ServiceSlot {
+    const void* key;
+    std::unique_ptr<void, void (*)(void*)> object;
+  };
+  template <class T>
+  static const void* serviceKey() {
+    static const char key = 0;
+    return &key;
+  }
+  static void makeCurrent(Runtime* runtime);
+
+  // Declared in the order they are needed: the world's teardown may still log.
+  Log log_;
+  Trace trace_;
+  std::unique_ptr<Platform> platform_;
+  std::vector<ServiceSlot> services_;
+  std::unique_ptr<World> world_;
+  bool quitRequested_ = false;
+};
+
+// The current runtime's world; null when no runtime lives. For code that has no scene object
+// of its own to ask (script events are data assets, not components).
+World* runningWorld();
+
+}  // namespace engine
