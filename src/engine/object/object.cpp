@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "engine/reflection/class_info.h"
-
 namespace engine {
 namespace {
 
@@ -58,24 +56,6 @@ void Object::invalidate() {
   if (handle_.empty()) return;
   table().release(handle_);
   handle_ = {};
-}
-
-const ClassInfo& Object::classInfo() const {
-  return StaticClass();
-}
-
-const ClassInfo& Object::StaticClass() {
-  static const ClassInfo info = [] {
-    ClassInfo c;
-    c.name = "Object";
-    c.fullName = "Object";
-    return c;
-  }();
-  return info;
-}
-
-bool Object::isA(const ClassInfo& cls) const {
-  return classInfo().isA(cls);
 }
 
 Object* resolveHandle(ObjectHandle handle) {

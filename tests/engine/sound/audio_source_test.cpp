@@ -1,4 +1,4 @@
-#include "engine/audio/audio_source.h"
+#include "engine/sound/audio_source.h"
 #include "engine/runtime/runtime.h"
 
 #include <gmock/gmock.h>

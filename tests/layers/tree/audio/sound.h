@@ -1,0 +1,4 @@
+#pragma once
+
+#include "localization/localization.h"
+#include "lorekit/actions/jump.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "engine/audio/mixer.h"
+#include "engine/runtime/runtime.h"
+#include "lorekit/lorekit_sequence.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "engine/sdl/sdl_window.h"
+#include "lorekit/triggers/wait.h"

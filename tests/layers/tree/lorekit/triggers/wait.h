@@ -1,0 +1,4 @@
+#pragma once
+
+#include "engine/scene/world.h"
+#include "lorekit/actions/jump.h"
