@@ -45,10 +45,10 @@
 
 #include "audio/caption_resource.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/sound/audio_source.h"
 #include "engine/object/ref.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/sound/audio_source.h"
 #include "engine/ui/text.h"
 
 namespace Brimwood::Lorekit {
