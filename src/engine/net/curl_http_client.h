@@ -33,6 +33,7 @@ class CurlHttpClient final : public HttpClient {
   // on the poll() after.
   std::size_t transfersInFlight() const { return transfers_.size(); }
 
+  // One easy handle and its request; defined in the .cpp, where libcurl's callbacks use it.
   struct Transfer;
 
  private:
