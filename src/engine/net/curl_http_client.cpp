@@ -1,0 +1,212 @@
+#include "engine/net/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "engine/log/log.h"
+#include "engine/net/web_url.h"
+
+namespace engine {
+
+struct CurlHttpClient::Transfer {
+  CURL* easy = nullptr;
+  std::weak_ptr<WebRequest> request;
+  std::uint64_t maxBodyBytes = 0;
+  char errorText[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+constexpr const char* kAllowedProtocols = "http,https";
+constexpr const char* kNeverProxied = "localhost,127.0.0.1,::1";
+
+bool curlReady() {
+  // Once per process, before the first handle: curl_global_init is not safe to repeat.
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+CURLM* multiOf(void* multi) {
+  return static_cast<CURLM*>(multi);
+}
+
+std::string bodyTooLarge(const CurlHttpClient::Transfer& transfer, const WebRequest& request) {
+  return "body larger than the limit of " + std::to_string(transfer.maxBodyBytes) + " bytes for " +
+         request.url();
+}
+
+// curl's write and header callbacks: returning less than they were given aborts the
+// transfer, which is how a dropped, cancelled or oversized request stops at once.
+size_t receiveBody(char* data, size_t one, size_t size, void* user) {
+  auto& transfer = *static_cast<CurlHttpClient::Transfer*>(user);
+  const auto request = transfer.request.lock();
+  if (!request || request->isDone()) return 0;
+  const size_t count = one * size;
+  if (request->bytesReceived() + count > transfer.maxBodyBytes ||
+      request->bytesExpected() > transfer.maxBodyBytes) {
+    request->fail(bodyTooLarge(transfer, *request));
+    return 0;
+  }
+  request->append({reinterpret_cast<const std::uint8_t*>(data), count});
+  return count;
+}
+
+size_t receiveHeader(char* data, size_t one, size_t size, void* user) {
+  auto& transfer = *static_cast<CurlHttpClient::Transfer*>(user);
+  const auto request = transfer.request.lock();
+  if (!request || request->isDone()) return 0;
+  const std::string_view line(data, one * size);
+  // The blank line closes a response's headers; each redirect brings a response of its own.
+  if (line == "\r\n" || line == "\n") {
+    long status = 0;
+    curl_off_t length = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    request->beginResponse(static_cast<int>(status),
+                           length > 0 ? static_cast<std::uint64_t>(length) : 0);
+  }
+  return one * size;
+}
+
+std::string describeFailure(CURLcode code, const CurlHttpClient::Transfer& transfer,
+                            const HttpSettings& settings, const std::string& url) {
+  const std::string detail =
+      transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(code);
+  switch (code) {
+    case CURLE_COULDNT_CONNECT: {
+      long osError = 0;
+      curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &osError);
+      if (osError == ECONNREFUSED) return "connection refused for " + url;
+      return "could not connect for " + url + ": " + detail;
+    }
+    case CURLE_OPERATION_TIMEDOUT:
+      return "timed out after " + std::to_string(settings.timeout.count()) + " ms for " + url;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "more than " + std::to_string(settings.maxRedirects) + " redirects for " + url;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return "refused a redirect of " + url + " to a scheme other than http or https: " + detail;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "unknown host for " + url;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "TLS peer not trusted for " + url + ": " + detail;
+    default:
+      return std::string(curl_easy_strerror(code)) + " for " + url + ": " + detail;
+  }
+}
+
+// Every option that keeps a transfer to http and https and within the settings.
+bool configure(CURL* easy, CurlHttpClient::Transfer& transfer, const std::string& url,
+               const HttpSettings& settings) {
+  const long verify = settings.verifyTls ? 1L : 0L;
+  return curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(settings.maxRedirects)) ==
+             CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, verify) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, settings.verifyTls ? 2L : 0L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count())) ==
+             CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_NOPROXY, kNeverProxied) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lorekit") == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receiveBody) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer) == CURLE_OK;
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(const HttpSettings& settings) : settings_(settings) {
+  if (curlReady()) multi_ = curl_multi_init();
+  if (multi_ == nullptr) logError("HTTP: libcurl could not start; every request will fail");
+}
+
+CurlHttpClient::~CurlHttpClient() {
+  for (auto& transfer : transfers_) {
+    if (auto request = transfer->request.lock()) request->cancel();
+    release(*transfer);
+  }
+  if (multi_ != nullptr) curl_multi_cleanup(multiOf(multi_));
+}
+
+std::shared_ptr<WebRequest> CurlHttpClient::get(std::string url) {
+  if (auto parsed = parseWebUrl(url); !parsed) {
+    return failedRequest(std::move(url), parsed.error().message);
+  }
+  if (multi_ == nullptr) return failedRequest(url, "libcurl could not start, so no " + url);
+
+  auto request = std::make_shared<WebRequest>(url);
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = request;
+  transfer->maxBodyBytes = settings_.maxBodyBytes;
+  transfer->easy = curl_easy_init();
+  if (transfer->easy == nullptr || !configure(transfer->easy, *transfer, url, settings_) ||
+      curl_multi_add_handle(multiOf(multi_), transfer->easy) != CURLM_OK) {
+    if (transfer->easy != nullptr) curl_easy_cleanup(transfer->easy);
+    request->fail("libcurl refused to start " + url);
+    return request;
+  }
+  transfers_.push_back(std::move(transfer));
+  return request;
+}
+
+void CurlHttpClient::poll() {
+  if (transfers_.empty()) return;
+
+  std::erase_if(transfers_, [this](const std::unique_ptr<Transfer>& transfer) {
+    const auto request = transfer->request.lock();
+    if (request && !request->isDone()) return false;
+    release(*transfer);
+    return true;
+  });
+  if (transfers_.empty()) return;
+
+  int running = 0;
+  if (const CURLMcode code = curl_multi_perform(multiOf(multi_), &running); code != CURLM_OK) {
+    logError(std::string("HTTP: curl_multi_perform failed: ") + curl_multi_strerror(code));
+  }
+
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    finish(*transfer, message->data.result);
+  }
+  std::erase_if(transfers_, [](const std::unique_ptr<Transfer>& transfer) {
+    return transfer->easy == nullptr;
+  });
+}
+
+void CurlHttpClient::finish(Transfer& transfer, int curlCode) {
+  if (const auto request = transfer.request.lock(); request && !request->isDone()) {
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (code != CURLE_OK) {
+      request->fail(describeFailure(code, transfer, settings_, request->url()));
+    } else if (request->status() < 200 || request->status() > 299) {
+      request->fail("HTTP " + std::to_string(request->status()) + " for " + request->url());
+    } else {
+      request->succeed();
+    }
+  }
+  release(transfer);
+}
+
+void CurlHttpClient::release(Transfer& transfer) {
+  if (transfer.easy == nullptr) return;
+  curl_multi_remove_handle(multiOf(multi_), transfer.easy);
+  curl_easy_cleanup(transfer.easy);
+  transfer.easy = nullptr;
+}
+
+}  // namespace engine
