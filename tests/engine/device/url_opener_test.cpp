@@ -11,6 +11,7 @@
 #include "engine/device/desktop_url_opener.h"
 #include "engine/device/recording_url_opener.h"
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "story/temp_story.h"
 
 namespace {
@@ -102,6 +103,7 @@ TEST_F(DesktopUrlOpenerTest, RefusedAddressesStartNothing) {
 }
 
 TEST_F(DesktopUrlOpenerTest, ReportsALauncherThatFailsOrCannotStart) {
+  engine::Runtime runtime;
   engine::LogCapture log;
   DesktopUrlOpener failing(writeLauncher("failing", "exit 3\n"));
   ASSERT_TRUE(failing.open("https://example.org/"));
