@@ -47,6 +47,12 @@ int main(int argc, char** argv) {
   auto* memoryOption = play->add_option("--memory-mb", memoryMb,
                                         "The device's memory in megabytes (headless default 2048)")
                            ->check(CLI::PositiveNumber);
+  std::string webFolder;
+  auto* webFolderOption =
+      play->add_option("--web-folder", webFolder,
+                       "Headless: serve downloads from DIR/<host>/<path> instead of loopback "
+                       "servers")
+          ->check(CLI::ExistingDirectory);
 
   // Both `lorekit --help` and `lorekit play --help` list the options of `play`, the one
   // command there is.
@@ -72,5 +78,6 @@ int main(int argc, char** argv) {
   if (*recordAudioOption) options.recordAudioFile = recordAudio;
   if (*dateOption) options.date = date;
   if (*memoryOption) options.memoryMb = memoryMb;
+  if (*webFolderOption) options.webFolder = webFolder;
   return playStory(options);
 }

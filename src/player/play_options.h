@@ -23,6 +23,9 @@ struct PlayOptions {
   // machine's unless they are given.
   std::optional<std::string> date;
   std::optional<uint64_t> memoryMb;
+  // Headless downloads come from this folder (<folder>/<host>/<path>) instead of loopback
+  // servers.
+  std::optional<std::filesystem::path> webFolder;
 };
 
 // How long a run lasts when neither --seconds nor --frames is given.

@@ -72,8 +72,9 @@ void sendTrigger(const std::string& value, const std::optional<std::string>& con
 engine::Result<engine::DeviceFacts> headlessDeviceFacts(const PlayOptions& options) {
   engine::DeviceFacts facts;
   facts.preferredLanguages = {options.language.value_or(kDefaultLanguage)};
-  if (engine::Status date = applyDateOption(options.date.value_or(kDefaultDate), facts); !date)
-    return engine::Error{date.message()};
+  auto date = engine::parseIsoDate(options.date.value_or(kDefaultDate));
+  if (!date) return engine::Error{"--date: " + date.error().message};
+  facts.localDate = date.value();
   facts.systemMemoryMb = options.memoryMb.value_or(kDefaultMemoryMb);
   return facts;
 }
@@ -84,6 +85,7 @@ std::unique_ptr<engine::Platform> headlessPlatform(const PlayOptions& options,
   settings.fps = options.fps;
   settings.paced = paced;
   settings.device = facts;
+  if (options.webFolder) settings.webFolder = *options.webFolder;
   return std::make_unique<engine::HeadlessPlatform>(std::move(settings));
 }
 
@@ -104,13 +106,6 @@ std::unique_ptr<engine::Platform> choosePlatform(const PlayOptions& options,
   return headlessPlatform(options, headlessFacts, true);
 }
 
-std::string isoDate(const engine::DeviceFacts& facts) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", facts.localYear, facts.localMonth,
-                facts.localDay);
-  return text;
-}
-
 nlohmann::json startRecord(const std::string& title, const PlayOptions& options,
                            const engine::Platform& platform, std::optional<uint64_t> frames) {
   const engine::DeviceFacts& device = platform.device();
@@ -118,7 +113,7 @@ nlohmann::json startRecord(const std::string& title, const PlayOptions& options,
                           {"fps", options.fps},
                           {"platform", std::string(platform.name())},
                           {"languages", device.preferredLanguages},
-                          {"date", isoDate(device)},
+                          {"date", engine::formatIsoDate(device.localDate)},
                           {"memoryMb", device.systemMemoryMb}};
   if (frames) start["frames"] = *frames;
   return start;

@@ -1,8 +1,21 @@
 #include "engine/headless/headless_platform.h"
 
+#include "engine/net/curl_http_client.h"
+#include "engine/net/folder_http_client.h"
 #include "engine/scene/world.h"
 
 namespace engine {
+namespace {
+
+std::unique_ptr<HttpClient> makeHttpClient(const HeadlessPlatformSettings& settings) {
+  if (settings.webFolder)
+    return std::make_unique<FolderHttpClient>(*settings.webFolder, settings.http);
+  HttpSettings loopback = settings.http;
+  loopback.loopbackOnly = true;
+  return std::make_unique<CurlHttpClient>(loopback);
+}
+
+}  // namespace
 
 Result<Screenshot> HeadlessDisplay::screenshot() {
   return Error{"A headless run draws nothing, so there is no screenshot"};
@@ -21,6 +34,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessPlatformSettings settings)
     : settings_(std::move(settings)),
       clock_(settings_.fps, settings_.paced),
       display_(settings_.screenSize, settings_.orientation),
-      input_(display_) {}
+      input_(display_),
+      http_(makeHttpClient(settings_)) {}
 
 }  // namespace engine

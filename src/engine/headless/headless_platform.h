@@ -8,10 +8,16 @@
 // [x] input: the screen size only; scripted input comes from the timeline
 // [x] audio: rendered and discarded
 // [x] device facts: languages, date and memory from the settings
+// [x] browser: records the addresses it is asked to open, refusing what a desktop refuses
+// [x] downloads: from a folder standing in for the web (deterministic), or else over HTTP
+//     to this machine only (servers that tests start)
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "engine/audio/null_audio_device.h"
+#include "engine/device/recording_url_opener.h"
 #include "engine/headless/fixed_step_clock.h"
 #include "engine/platform/platform.h"
 
@@ -20,7 +26,10 @@ namespace engine {
 struct HeadlessPlatformSettings {
   double fps = 30;
   bool paced = false;  // keep the frames to the wall clock (watching a run live)
-  DeviceFacts device{{"en"}, 2026, 1, 1, 2048};
+  DeviceFacts device{{"en"}, {2026, 1, 1}, 2048};
+  // Addresses are served from <webFolder>/<host>/<path> when set.
+  std::optional<std::filesystem::path> webFolder;
+  HttpSettings http;
   Vector2 screenSize{1024, 768};
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
 };
@@ -58,6 +67,8 @@ class HeadlessPlatform final : public Platform {
   const DeviceFacts& device() const override { return settings_.device; }
   // A simulated device may change its facts while a story runs (its language, say).
   DeviceFacts& device() { return settings_.device; }
+  RecordingUrlOpener& browser() override { return browser_; }
+  HttpClient& http() override { return *http_; }
 
  private:
   class ScreenInput final : public InputSource {
@@ -74,6 +85,8 @@ class HeadlessPlatform final : public Platform {
   HeadlessDisplay display_;
   ScreenInput input_;
   NullAudioDevice audio_;
+  RecordingUrlOpener browser_;
+  std::unique_ptr<HttpClient> http_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/net/curl_http_client.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "engine/log/log.h"
+#include "engine/net/loopback_address.h"
 #include "engine/net/web_url.h"
 
 namespace engine {
@@ -18,6 +20,7 @@ struct CurlHttpClient::Transfer {
   std::weak_ptr<WebRequest> request;
   std::uint64_t maxBodyBytes = 0;
   char errorText[CURL_ERROR_SIZE] = {};
+  std::string refusedPeer;  // the address a loopback-only transfer would have reached
 };
 
 namespace {
@@ -73,8 +76,22 @@ size_t receiveHeader(char* data, size_t one, size_t size, void* user) {
   return one * size;
 }
 
+// Called before each connection is opened (also after a redirect): a loopback-only transfer
+// gets no socket for any other address, so not a single packet leaves the machine.
+curl_socket_t openLoopbackSocket(void* user, curlsocktype, curl_sockaddr* address) {
+  auto& transfer = *static_cast<CurlHttpClient::Transfer*>(user);
+  if (!isLoopbackAddress(&address->addr)) {
+    transfer.refusedPeer = describeAddress(&address->addr);
+    return CURL_SOCKET_BAD;
+  }
+  return socket(address->family, address->socktype, address->protocol);
+}
+
 std::string describeFailure(CURLcode code, const CurlHttpClient::Transfer& transfer,
                             const HttpSettings& settings, const std::string& url) {
+  if (!transfer.refusedPeer.empty())
+    return "refused to connect to " + transfer.refusedPeer + " for " + url +
+           ": only this machine may be reached";
   const std::string detail =
       transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(code);
   switch (code) {
@@ -121,7 +138,10 @@ bool configure(CURL* easy, CurlHttpClient::Transfer& transfer, const std::string
          curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer) == CURLE_OK;
+         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer) == CURLE_OK &&
+         (!settings.loopbackOnly ||
+          (curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer) == CURLE_OK));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ struct HttpSettings {
   std::chrono::milliseconds timeout{30'000};
   int maxRedirects = 5;
   bool verifyTls = true;
+  // Connect only to this machine (127.0.0.0/8, ::1), redirects included: a headless run
+  // talks to servers its tests start, never to the network.
+  bool loopbackOnly = false;
 };
 
 // Fetches addresses for the frame loop without ever blocking it.

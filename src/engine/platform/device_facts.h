@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/local_date.h"
+
 namespace engine {
 
 // What the story may ask about the device it runs on. Read once when the platform starts;
@@ -12,9 +14,7 @@ struct DeviceFacts {
   // Most preferred first, as locale names or codes ("fr_FR.UTF-8", "pt-BR", "en"). Empty:
   // the device states none.
   std::vector<std::string> preferredLanguages;
-  int localYear = 2026;
-  int localMonth = 1;
-  int localDay = 1;
+  LocalDate localDate{2026, 1, 1};
   uint64_t systemMemoryMb = 2048;
 };
 

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "engine/audio/audio_device.h"
+#include "engine/device/url_opener.h"
+#include "engine/net/http_client.h"
 #include "engine/platform/device_facts.h"
 #include "engine/platform/display.h"
 #include "engine/platform/frame_clock.h"
@@ -29,6 +31,10 @@ class Platform {
   virtual Display& display() = 0;
   virtual AudioDevice& audio() = 0;
   virtual const DeviceFacts& device() const = 0;
+  // Opens an address in the person's browser (http and https only).
+  virtual UrlOpener& browser() = 0;
+  // Downloads; the frame loop polls it once per frame.
+  virtual HttpClient& http() = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ FrameLoopResult runFrameLoop(Runtime& runtime, const FrameLoopSettings& settings
       result.end = FrameLoopEnd::Closed;
       break;
     }
+    platform.http().poll();
     const uint64_t frame = ++result.frames;
     const float delta = platform.clock().frameDelta();
     world.beginFrame(delta);

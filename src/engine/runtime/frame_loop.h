@@ -1,7 +1,8 @@
 #pragma once
 
 // The one frame loop of the player, for a window and for headless runs alike. Each frame:
-//   1. the platform collects the device's events (a closed window ends the loop here)
+//   1. the platform collects the device's events (a closed window ends the loop here), and
+//      downloads advance
 //   2. time advances by the clock's delta
 //   3. the platform's input, then each extra input source (a scripted timeline), fill the
 //      frame's input

@@ -18,7 +18,7 @@ bool isLive(const Runtime* runtime) {
 }
 
 WorldSettings withDeviceFacts(WorldSettings settings, const Platform& platform) {
-  settings.localYear = platform.device().localYear;
+  settings.localYear = platform.device().localDate.year;
   return settings;
 }
 

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <ctime>
 #include <string>
 #include <string_view>
 
+#include "engine/device/preferred_languages.h"
+#include "engine/device/system_memory.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -40,30 +40,17 @@ Status startVideo() {
   return Status::Ok();
 }
 
-std::vector<std::string> systemLanguages() {
-  std::vector<std::string> languages;
-  SDL_Locale* locales = SDL_GetPreferredLocales();
-  if (locales == nullptr) return languages;
-  for (const SDL_Locale* l = locales; l->language != nullptr; ++l) {
-    std::string name = l->language;
-    if (l->country != nullptr) name += std::string("_") + l->country;
-    languages.push_back(std::move(name));
-  }
-  SDL_free(locales);
-  return languages;
-}
-
 DeviceFacts readDeviceFacts(const SdlPlatformSettings& settings) {
   DeviceFacts facts;
   facts.preferredLanguages =
-      settings.preferredLanguages.empty() ? systemLanguages() : settings.preferredLanguages;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  facts.localYear = local.tm_year + 1900;
-  facts.localMonth = local.tm_mon + 1;
-  facts.localDay = local.tm_mday;
-  facts.systemMemoryMb = static_cast<uint64_t>(std::max(0, SDL_GetSystemRAM()));
+      settings.preferredLanguages.empty() ? preferredLanguages() : settings.preferredLanguages;
+  if (auto date = today()) {
+    facts.localDate = date.value();
+  } else {
+    logWarning("The local date cannot be read (" + date.error().message + "); using " +
+               formatIsoDate(facts.localDate));
+  }
+  if (auto memory = systemMemoryMegabytes()) facts.systemMemoryMb = *memory;
   return facts;
 }
 

@@ -5,8 +5,9 @@
 // [x] audio (optional: without it the sound device is silent, with a warning)
 // [x] sensors (optional: without them acceleration reads zero)
 // [x] the Android back key arrives as a key instead of closing the app
-// [x] device facts: preferred languages (the settings' override, else SDL's preferred
-//     locales), the local date, the system memory
+// [x] device facts: preferred languages (the settings' override, else the locale
+//     variables), the local date, the system memory
+// [x] browser: xdg-open, http and https only; downloads: libcurl
 // [x] with working vsync, presenting paces the frames and the clock only caps them at twice
 //     the target rate (so a vsync that is not honoured cannot spin the CPU)
 // SDL is process-wide: one platform at a time; a second start() while one lives fails.
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "engine/base/result.h"
+#include "engine/device/desktop_url_opener.h"
+#include "engine/net/curl_http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_clock.h"
@@ -48,6 +51,8 @@ class SdlPlatform final : public Platform {
   SdlWindow& display() override { return *window_; }
   SdlAudioDevice& audio() override { return *audio_; }
   const DeviceFacts& device() const override { return device_; }
+  DesktopUrlOpener& browser() override { return browser_; }
+  CurlHttpClient& http() override { return http_; }
 
   SdlWindow& window() { return *window_; }
 
@@ -60,6 +65,8 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<SdlAudioDevice> audio_;
   std::unique_ptr<SdlClock> clock_;
   DeviceFacts device_;
+  DesktopUrlOpener browser_;
+  CurlHttpClient http_;
 };
 
 // Whether SDL can open a window here: a real video driver starts and shows at least one

@@ -1,0 +1,73 @@
+#include "engine/net/loopback_address.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+
+#include <string>
+
+#include "engine/net/curl_http_client.h"
+#include "engine/net/loopback_server.h"
+#include "engine/net/poll_until.h"
+
+namespace {
+
+struct AnyAddress {
+  sockaddr_storage storage{};
+  const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&storage); }
+};
+
+AnyAddress parse(const std::string& text) {
+  AnyAddress a;
+  if (text.find(':') == std::string::npos) {
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&a.storage);
+    v4->sin_family = AF_INET;
+    EXPECT_EQ(inet_pton(AF_INET, text.c_str(), &v4->sin_addr), 1) << text;
+  } else {
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&a.storage);
+    v6->sin6_family = AF_INET6;
+    EXPECT_EQ(inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr), 1) << text;
+  }
+  return a;
+}
+
+TEST(LoopbackAddress, OnlyAddressesOfThisMachineCount) {
+  struct Case {
+    const char* address;
+    bool loopback;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", true, "127.0.0.1"},
+      {"127.255.0.9", true, "127.255.0.9"},
+      {"::1", true, "[::1]"},
+      {"::ffff:127.0.0.1", true, "[::ffff:127.0.0.1]"},
+      {"128.0.0.1", false, "128.0.0.1"},
+      {"10.0.0.1", false, "10.0.0.1"},
+      {"192.0.2.7", false, "192.0.2.7"},
+      {"::ffff:10.0.0.1", false, "[::ffff:10.0.0.1]"},
+      {"2001:db8::1", false, "[2001:db8::1]"},
+      {"::", false, "[::]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    const AnyAddress a = parse(c.address);
+    EXPECT_EQ(engine::isLoopbackAddress(a.get()), c.loopback);
+    EXPECT_EQ(engine::describeAddress(a.get()), c.shown);
+  }
+  EXPECT_FALSE(engine::isLoopbackAddress(nullptr));
+}
+
+TEST(LoopbackAddress, ALoopbackOnlyClientStillReachesThisMachine) {
+  net_test::LoopbackServer server;
+  ASSERT_TRUE(server.isRunning());
+  engine::HttpSettings settings;
+  settings.loopbackOnly = true;
+  engine::CurlHttpClient client(settings);
+  const auto request = client.get(server.url("/moved"));
+  ASSERT_TRUE(net_test::pollUntil(client, [&] { return request->isDone(); }));
+  ASSERT_TRUE(request->succeeded()) << request->error();
+  EXPECT_EQ(request->text(), "hello, world");
+}
+
+}  // namespace
