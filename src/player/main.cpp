@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help() << "\n" << play->help();
+    std::cout << app.get_description() << "\n\n" << play->help("lorekit");
     return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);

@@ -8,39 +8,15 @@
 #include "engine/headless/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/runtime/frame_loop.h"
-#include "engine/runtime/runtime.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/story/story.h"
 #include "engine/trace/trace.h"
-#include "lorekit/lorekit_dispatch.h"
 #include "player/device_options.h"
 #include "player/play_options.h"
+#include "player/story_playback.h"
 
 namespace lorekit_player {
 namespace {
-
-// Writes the story's log lines to standard output (information) or standard error, and to
-// the trace.
-class LogOutput {
- public:
-  explicit LogOutput(engine::Runtime& runtime)
-      : runtime_(runtime),
-        token_(runtime.log().addSink([&runtime](engine::LogLevel level, std::string_view message) {
-          std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
-          std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());
-          if (runtime.trace().enabled())
-            runtime.trace().record(
-                "log", {{"level", engine::logLevelName(level)}, {"message", std::string(message)}});
-        })) {}
-  ~LogOutput() {
-    runtime_.log().removeSink(token_);
-    std::fflush(stdout);
-  }
-
- private:
-  engine::Runtime& runtime_;
-  int token_;
-};
 
 class TraceFile {
  public:
@@ -58,16 +34,6 @@ class TraceFile {
  private:
   std::ofstream out_;
 };
-
-// Timeline trigger values go through the dispatch, as a scene component's would.
-void sendTrigger(const std::string& value, const std::optional<std::string>& controller) {
-  auto& dispatch = Brimwood::Lorekit::LorekitDispatch::GetInstance();
-  if (controller) {
-    dispatch.Trigger(value, *controller);
-  } else {
-    dispatch.Trigger(value, false);
-  }
-}
 
 engine::Result<engine::DeviceFacts> headlessDeviceFacts(const PlayOptions& options) {
   engine::DeviceFacts facts;
@@ -106,33 +72,6 @@ std::unique_ptr<engine::Platform> choosePlatform(const PlayOptions& options,
   return headlessPlatform(options, headlessFacts, true);
 }
 
-nlohmann::json startRecord(const std::string& title, const PlayOptions& options,
-                           const engine::Platform& platform, std::optional<uint64_t> frames) {
-  const engine::DeviceFacts& device = platform.device();
-  nlohmann::json start = {{"story", title},
-                          {"fps", options.fps},
-                          {"platform", std::string(platform.name())},
-                          {"languages", device.preferredLanguages},
-                          {"date", engine::formatIsoDate(device.localDate)},
-                          {"memoryMb", device.systemMemoryMb}};
-  if (frames) start["frames"] = *frames;
-  return start;
-}
-
-std::string_view endName(engine::FrameLoopEnd end) {
-  switch (end) {
-    case engine::FrameLoopEnd::Limit:
-      return "limit";
-    case engine::FrameLoopEnd::Closed:
-      return "closed";
-    case engine::FrameLoopEnd::Quit:
-      return "quit";
-    case engine::FrameLoopEnd::BackKey:
-      return "back";
-  }
-  return "limit";
-}
-
 }  // namespace
 
 int playStory(const PlayOptions& options) {
@@ -158,14 +97,14 @@ int playStory(const PlayOptions& options) {
               << manifest.error().message << "\n";
     return kExitStoryError;
   }
-  std::optional<engine::ScriptedInput> scriptedInput;
+  std::vector<engine::InputStep> timeline;
   if (options.inputFile) {
     auto steps = engine::loadInputTimeline(*options.inputFile);
     if (!steps) {
       std::cerr << "lorekit: " << steps.error().message << "\n";
       return kExitUsage;
     }
-    scriptedInput.emplace(std::move(steps.value()), sendTrigger);
+    timeline = std::move(steps.value());
   }
   TraceFile traceFile;
   if (options.traceFile && !traceFile.open(*options.traceFile)) {
@@ -173,23 +112,19 @@ int playStory(const PlayOptions& options) {
     return kExitUsage;
   }
 
-  engine::WorldSettings worldSettings = engine::storyWorldSettings(manifest.value());
-  worldSettings.randomSeed = options.seed;
-  const int mixerRate = worldSettings.mixer.outputRate;
+  const int mixerRate = engine::MixerSettings{}.outputRate;
   std::unique_ptr<engine::Platform> platform =
       choosePlatform(options, headlessFacts.value(), mixerRate);
   const bool fixedStep = platform->name() == "headless";
-  engine::Runtime runtime(std::move(worldSettings), std::move(platform));
-  engine::World& world = runtime.world();
-  world.resources() = std::move(checkedAssets);
-  if (traceFile.isOpen()) runtime.trace().setSink(traceFile.sink());
-  LogOutput logOutput(runtime);
+  StoryPlayback playback(manifest.value(), std::move(checkedAssets), std::move(platform), options,
+                         std::move(timeline),
+                         traceFile.isOpen() ? traceFile.sink() : engine::TraceSink{});
 
   // The mix goes to a WAV file when asked for; otherwise to the platform's device (silence
   // when headless), so a run sounds the same whether it is recorded or not.
   std::optional<engine::WavFileAudioDevice> recording;
   if (options.recordAudioFile) {
-    recording.emplace(*options.recordAudioFile, world.mixer().outputRate());
+    recording.emplace(*options.recordAudioFile, mixerRate);
     if (!recording->ok()) {
       std::cerr << "lorekit: cannot record the sound to " << *options.recordAudioFile << ": "
                 << recording->error() << "\n";
@@ -207,26 +142,10 @@ int playStory(const PlayOptions& options) {
   } else if (options.seconds) {
     loop.seconds = options.seconds;
   }
-  if (scriptedInput) loop.extraInput.push_back(&*scriptedInput);
   if (recording) loop.audio = &*recording;
 
-  if (runtime.trace().enabled())
-    runtime.trace().record(
-        "start", startRecord(manifest.value().title, options, runtime.platform(), loop.frames));
-  engine::FrameLoopResult result;
-  {
-    engine::Runtime::Scope scope(runtime);
-    engine::Status first = world.loadSceneNow(manifest.value().scenes.front());
-    if (!first) {
-      engine::logError(first.message());
-      return kExitStoryError;
-    }
-    result = engine::runFrameLoop(runtime, loop);
-  }
-  if (runtime.trace().enabled())
-    runtime.trace().record("end", {{"scene", world.activeSceneName()},
-                                   {"frames", result.frames},
-                                   {"ended", std::string(endName(result.end))}});
+  if (!playback.start(loop.frames)) return kExitStoryError;
+  playback.finish(playback.play(loop));
   if (recording && !recording->close()) {
     std::cerr << "lorekit: the sound could not be recorded to " << *options.recordAudioFile << ": "
               << recording->error() << "\n";

@@ -64,8 +64,26 @@ inline std::string readFile(const std::filesystem::path& file) {
   return text.str();
 }
 
+// This process's environment with `changes` applied: "NAME=VALUE" sets, "NAME" removes.
+inline std::vector<std::string> changedEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> result;
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string current = *entry;
+    bool replaced = false;
+    for (const std::string& change : changes)
+      replaced = replaced || nameOf(change) == nameOf(current);
+    if (!replaced) result.push_back(current);
+  }
+  for (const std::string& change : changes)
+    if (change.find('=') != std::string::npos) result.push_back(change);
+  return result;
+}
+
 // Runs `lorekit` with `args`; with `withTrace`, adds "--trace FILE" and reads it back.
-inline PlayerRun runPlayer(std::vector<std::string> args, bool withTrace = true) {
+// `environment` changes the program's environment (see changedEnvironment).
+inline PlayerRun runPlayer(std::vector<std::string> args, bool withTrace = true,
+                           const std::vector<std::string>& environment = {}) {
   story_test::TempDir scratch("player-run");
   const auto outFile = scratch.path() / "stdout.txt";
   const auto errFile = scratch.path() / "stderr.txt";
@@ -89,7 +107,11 @@ inline PlayerRun runPlayer(std::vector<std::string> args, bool withTrace = true)
                                    0644);
   PlayerRun run;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  std::vector<std::string> variables = changedEnvironment(environment);
+  std::vector<char*> envp;
+  for (auto& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     run.err = "cannot start " + words[0];

@@ -66,6 +66,7 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file.value(), ec))
     return Error{"asset file \"" + std::string(storyPath) + "\" does not exist"};
+  ++fileReads_[std::string(storyPath)];
   auto loaded = entry->loader(file.value(), storyPath, type, *this);
   if (!loaded) return loaded.error();
   std::unique_ptr<Asset> asset = std::move(loaded.value());

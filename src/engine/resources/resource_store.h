@@ -53,9 +53,13 @@ class ResourceStore {
   // Frees every asset for which `inUse` is false.
   void sweep(const std::function<bool(const Asset&)>& inUse);
 
+  // How often each file has been read and decoded into an asset, by story path.
+  const std::map<std::string, unsigned, std::less<>>& fileReads() const { return fileReads_; }
+
  private:
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
+  std::map<std::string, unsigned, std::less<>> fileReads_;
 };
 
 }  // namespace engine

@@ -30,9 +30,11 @@ FrameLoopResult runFrameLoop(Runtime& runtime, const FrameLoopSettings& settings
       break;
     }
     platform.http().poll();
-    const uint64_t frame = ++result.frames;
+    ++result.frames;
     const float delta = platform.clock().frameDelta();
     world.beginFrame(delta);
+    // The run's frame number, so that a loop resumed later goes on counting.
+    const uint64_t frame = world.time().frameCount;
     const double frameTime = world.time().time;
     platform.input().beforeFrame(world, frame, frameTime);
     for (InputSource* source : settings.extraInput) source->beforeFrame(world, frame, frameTime);

@@ -1,12 +1,12 @@
 #include "engine/sdl/sdl_platform.h"
-#include "engine/runtime/runtime.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/audio/audio_pump.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "engine/sdl/sdl_test_support.h"
 
@@ -33,37 +33,71 @@ TEST(SdlPlatform, StartsOnTheDummyDriversAndShutsSdlDown) {
   EXPECT_TRUE(again) << again.error().message;
 }
 
-TEST(SdlPlatform, FramesRunUntilQuitIsAsked) {
-  sdl_test::DummySdl sdl;
+// Pushes an SDL event before the given frame of the run.
+class PushEventAt final : public engine::InputSource {
+ public:
+  PushEventAt(uint64_t frame, SDL_Event event) : frame_(frame), event_(event) {}
+  void beforeFrame(engine::World&, uint64_t frame, double) override {
+    if (frame == frame_) SDL_PushEvent(&event_);
+  }
+
+ private:
+  uint64_t frame_;
+  SDL_Event event_;
+};
+
+struct WindowedRun {
+  engine::FrameLoopResult result;
+  size_t spriteTextures = 0;
+  uint64_t framesQueued = 0;
+  bool stillOpen = false;
+};
+
+// Plays a world with one sprite in a window until `event`, pushed during frame 3, ends it.
+WindowedRun runUntil(SDL_Event event) {
   auto started = engine::SdlPlatform::start();
-  ASSERT_TRUE(started) << started.error().message;
-  engine::SdlPlatform& platform = *started.value();
-  engine::Runtime runtime;
+  EXPECT_TRUE(started) << started.error().message;
+  if (!started) return {};
+  engine::SdlPlatform* platform = started.value().get();
+  engine::Runtime runtime({}, std::move(started.value()));
   engine::World& world = runtime.world();
   auto sprite = sdl_test::solidSprite(100, 100, sdl_test::kRed);
   world.createObject("sprite")->AddComponent<engine::SpriteRenderer>()->setSprite(
       static_cast<engine::Sprite*>(world.resources().add("Sprites/red", std::move(sprite))));
-  engine::AudioPump audioPump(world.mixer(), platform.audio());
+  PushEventAt push(3, event);
+  engine::FrameLoopSettings settings;
+  settings.frames = 100;
+  settings.extraInput = {&push};
+  WindowedRun run;
+  run.result = engine::runFrameLoop(runtime, settings);
+  run.spriteTextures = platform->window().sceneRenderer().spriteTextures().size();
+  run.framesQueued = platform->audio().framesQueued();
+  run.stillOpen = platform->pumpEvents();
+  return run;
+}
 
-  int frames = 0;
-  while (platform.window().pumpEvents()) {
-    const float delta = platform.clock().frameDelta();
-    world.beginFrame(delta);
-    platform.input().beforeFrame(world, world.time().frameCount, world.time().time);
-    world.runFrame();
-    audioPump.step(delta);
-    platform.window().present(world);
-    platform.clock().afterFrame();
-    if (++frames == 3) {
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    }
-  }
-  EXPECT_EQ(frames, 3);
-  EXPECT_FALSE(platform.window().pumpEvents());  // stays closed
-  EXPECT_EQ(platform.window().sceneRenderer().spriteTextures().size(), 1u);
-  EXPECT_GT(platform.audio().framesQueued(), 0u);
+TEST(SdlPlatform, TheFrameLoopRunsUntilTheWindowCloses) {
+  sdl_test::DummySdl sdl;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  const WindowedRun run = runUntil(quit);
+  EXPECT_EQ(run.result.end, engine::FrameLoopEnd::Closed);
+  EXPECT_EQ(run.result.frames, 3u);
+  EXPECT_EQ(run.spriteTextures, 1u);
+  EXPECT_GT(run.framesQueued, 0u);
+  EXPECT_FALSE(run.stillOpen);  // a closed window stays closed
+}
+
+TEST(SdlPlatform, EscapeEndsTheRunAfterItsFrame) {
+  sdl_test::DummySdl sdl;
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  escape.key.state = SDL_PRESSED;
+  const WindowedRun run = runUntil(escape);
+  EXPECT_EQ(run.result.end, engine::FrameLoopEnd::BackKey);
+  EXPECT_EQ(run.result.frames, 4u);  // pushed during frame 3, seen by frame 4
+  EXPECT_TRUE(run.stillOpen);
 }
 
 TEST(SdlPlatform, VideoDriverThatCannotStartIsNoDisplay) {

@@ -1,0 +1,112 @@
+#include "player/story_playback.h"
+
+#include <cstdio>
+
+#include "engine/device/local_date.h"
+#include "engine/log/log.h"
+#include "engine/story/story.h"
+#include "lorekit/lorekit_dispatch.h"
+
+namespace lorekit_player {
+namespace {
+
+// Timeline trigger values go through the dispatch, as a scene component's would.
+void sendTrigger(const std::string& value, const std::optional<std::string>& controller) {
+  auto& dispatch = Brimwood::Lorekit::LorekitDispatch::GetInstance();
+  if (controller) {
+    dispatch.Trigger(value, *controller);
+  } else {
+    dispatch.Trigger(value, false);
+  }
+}
+
+std::string_view endName(engine::FrameLoopEnd end) {
+  switch (end) {
+    case engine::FrameLoopEnd::Limit:
+      return "limit";
+    case engine::FrameLoopEnd::Closed:
+      return "closed";
+    case engine::FrameLoopEnd::Quit:
+      return "quit";
+    case engine::FrameLoopEnd::BackKey:
+      return "back";
+  }
+  return "limit";
+}
+
+engine::WorldSettings worldSettingsFor(const engine::StoryManifest& manifest,
+                                       const PlayOptions& options) {
+  engine::WorldSettings settings = engine::storyWorldSettings(manifest);
+  settings.randomSeed = options.seed;
+  return settings;
+}
+
+}  // namespace
+
+nlohmann::json traceStartFields(const std::string& title, double fps,
+                                const engine::Platform& platform, std::optional<uint64_t> frames) {
+  const engine::DeviceFacts& device = platform.device();
+  nlohmann::json start = {{"story", title},
+                          {"fps", fps},
+                          {"platform", std::string(platform.name())},
+                          {"languages", device.preferredLanguages},
+                          {"date", engine::formatIsoDate(device.localDate)},
+                          {"memoryMb", device.systemMemoryMb}};
+  if (frames) start["frames"] = *frames;
+  return start;
+}
+
+StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
+                             engine::ResourceStore checkedAssets,
+                             std::unique_ptr<engine::Platform> platform, const PlayOptions& options,
+                             std::vector<engine::InputStep> timeline, engine::TraceSink trace,
+                             bool printLog)
+    : manifest_(manifest),
+      options_(options),
+      runtime_(worldSettingsFor(manifest, options), std::move(platform)) {
+  runtime_.world().resources() = std::move(checkedAssets);
+  if (trace) runtime_.trace().setSink(std::move(trace));
+  if (!timeline.empty()) scriptedInput_.emplace(std::move(timeline), sendTrigger);
+  engine::Runtime& runtime = runtime_;
+  logToken_ = runtime_.log().addSink(
+      [&runtime, printLog](engine::LogLevel level, std::string_view message) {
+        if (printLog) {
+          std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
+          std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());
+        }
+        if (runtime.trace().enabled())
+          runtime.trace().record(
+              "log", {{"level", engine::logLevelName(level)}, {"message", std::string(message)}});
+      });
+}
+
+StoryPlayback::~StoryPlayback() {
+  runtime_.log().removeSink(logToken_);
+  std::fflush(stdout);
+}
+
+engine::Status StoryPlayback::start(std::optional<uint64_t> frames) {
+  engine::Runtime::Scope scope(runtime_);
+  if (runtime_.trace().enabled())
+    runtime_.trace().record(
+        "start", traceStartFields(manifest_.title, options_.fps, runtime_.platform(), frames));
+  engine::Status first = runtime_.world().loadSceneNow(manifest_.scenes.front());
+  if (!first) engine::logError(first.message());
+  return first;
+}
+
+engine::FrameLoopResult StoryPlayback::play(engine::FrameLoopSettings settings) {
+  if (scriptedInput_) settings.extraInput.push_back(&*scriptedInput_);
+  engine::FrameLoopResult result = engine::runFrameLoop(runtime_, settings);
+  framesPlayed_ += result.frames;
+  return result;
+}
+
+void StoryPlayback::finish(const engine::FrameLoopResult& result) {
+  if (!runtime_.trace().enabled()) return;
+  runtime_.trace().record("end", {{"scene", runtime_.world().activeSceneName()},
+                                  {"frames", framesPlayed_},
+                                  {"ended", std::string(endName(result.end))}});
+}
+
+}  // namespace lorekit_player

@@ -1,0 +1,59 @@
+#pragma once
+
+// One story being played: its runtime with the platform it runs on, the story's log going to
+// the player's output and the trace, and the scripted input. The player makes one per run;
+// tests make several in one process, one after another or side by side.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/base/result.h"
+#include "engine/headless/scripted_input.h"
+#include "engine/platform/platform.h"
+#include "engine/resources/resource_store.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/runtime/runtime.h"
+#include "engine/story/story_manifest.h"
+#include "engine/trace/trace.h"
+#include "player/play_options.h"
+
+namespace lorekit_player {
+
+class StoryPlayback {
+ public:
+  // `checkedAssets` holds what the story check loaded; the run goes on with it. Log lines go
+  // to standard output (information) or standard error when `printLog`, and to the trace.
+  StoryPlayback(const engine::StoryManifest& manifest, engine::ResourceStore checkedAssets,
+                std::unique_ptr<engine::Platform> platform, const PlayOptions& options,
+                std::vector<engine::InputStep> timeline, engine::TraceSink trace,
+                bool printLog = true);
+  ~StoryPlayback();
+  StoryPlayback(const StoryPlayback&) = delete;
+  StoryPlayback& operator=(const StoryPlayback&) = delete;
+
+  // Traces the start (with `frames` when the run's length is known) and builds the first
+  // scene. An error is the first scene's problem.
+  engine::Status start(std::optional<uint64_t> frames);
+  // Runs frames until the settings' limit; may be called again to go on.
+  engine::FrameLoopResult play(engine::FrameLoopSettings settings);
+  // Traces the end of the run.
+  void finish(const engine::FrameLoopResult& result);
+
+  engine::Runtime& runtime() { return runtime_; }
+
+ private:
+  engine::StoryManifest manifest_;
+  PlayOptions options_;
+  engine::Runtime runtime_;
+  std::optional<engine::ScriptedInput> scriptedInput_;
+  int logToken_ = 0;
+  uint64_t framesPlayed_ = 0;
+};
+
+// The trace start record: the story, the frame rate, the platform and the device facts the
+// run plays with, and the frames it will run when that is known.
+nlohmann::json traceStartFields(const std::string& title, double fps,
+                                const engine::Platform& platform, std::optional<uint64_t> frames);
+
+}  // namespace lorekit_player
