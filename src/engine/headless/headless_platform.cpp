@@ -35,6 +35,6 @@ HeadlessPlatform::HeadlessPlatform(HeadlessPlatformSettings settings)
       clock_(settings_.fps, settings_.paced),
       display_(settings_.screenSize, settings_.orientation),
       input_(display_),
-      http_(makeHttpClient(settings_)) {}
+      http_([settings = settings_] { return makeHttpClient(settings); }) {}
 
 }  // namespace engine

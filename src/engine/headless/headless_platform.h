@@ -19,6 +19,7 @@
 #include "engine/audio/null_audio_device.h"
 #include "engine/device/recording_url_opener.h"
 #include "engine/headless/fixed_step_clock.h"
+#include "engine/net/lazy_http_client.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ class HeadlessPlatform final : public Platform {
   // A simulated device may change its facts while a story runs (its language, say).
   DeviceFacts& device() { return settings_.device; }
   RecordingUrlOpener& browser() override { return browser_; }
-  HttpClient& http() override { return *http_; }
+  HttpClient& http() override { return http_; }
 
  private:
   class ScreenInput final : public InputSource {
@@ -86,7 +87,7 @@ class HeadlessPlatform final : public Platform {
   ScreenInput input_;
   NullAudioDevice audio_;
   RecordingUrlOpener browser_;
-  std::unique_ptr<HttpClient> http_;
+  LazyHttpClient http_;
 };
 
 }  // namespace engine
