@@ -28,8 +28,8 @@ void LorekitSequence::Initialize() {
                          std::to_string(i));
         continue;
       }
-      if (StringObjectDictionary* entry = cachedObjects.find(clones[i]->eventGuid))
-        clones[i]->AssignRelaventObjects(*entry, runtimeObjects);
+      if (cachedObjects.find(clones[i]->eventGuid) != nullptr)
+        clones[i]->AssignRelaventObjects(*this);
     }
     allActions = std::move(clones);
     world->resources().Release(script);
