@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/quoted.h"
 #include "engine/log/log.h"
 #include "engine/resources/story_path.h"
 
@@ -52,8 +53,8 @@ bool registerAssetLoader(const ClassInfo& type, std::vector<std::string> extensi
 Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassInfo& type) {
   if (auto it = assets_.find(storyPath); it != assets_.end()) {
     if (!it->second->isA(type))
-      return Error{"\"" + std::string(storyPath) + "\" is a " + it->second->classInfo().name +
-                   ", expected a " + type.name};
+      return Error{quoted(storyPath) + " is a " + it->second->classInfo().name + ", expected a " +
+                   type.name};
     return it->second.get();
   }
   auto file = resolveStoryPath(root_, storyPath);
@@ -61,8 +62,8 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
   const std::string extension = std::filesystem::path(storyPath).extension().string();
   const LoaderEntry* entry = loaderFor(type, extension);
   if (entry == nullptr)
-    return Error{"\"" + std::string(storyPath) + "\" is not a kind of asset this story can use (" +
-                 type.name + ")"};
+    return Error{quoted(storyPath) + " is not a kind of asset this story can use (" + type.name +
+                 ")"};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file.value(), ec))
     return Error{"asset file \"" + std::string(storyPath) + "\" does not exist"};
@@ -70,8 +71,8 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
   if (!loaded) return loaded.error();
   std::unique_ptr<Asset> asset = std::move(loaded.value());
   if (!asset->isA(type))
-    return Error{"\"" + std::string(storyPath) + "\" holds a " + asset->classInfo().name +
-                 ", expected a " + type.name};
+    return Error{quoted(storyPath) + " holds a " + asset->classInfo().name + ", expected a " +
+                 type.name};
   if (asset->name().empty()) asset->setName(std::filesystem::path(storyPath).stem().string());
   Asset* raw = asset.get();
   assets_.emplace(std::string(storyPath), std::move(asset));

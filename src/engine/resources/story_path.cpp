@@ -2,11 +2,13 @@
 
 #include <system_error>
 
+#include "engine/base/quoted.h"
+
 namespace engine {
 
 Result<std::filesystem::path> resolveStoryPath(const std::filesystem::path& storyRoot,
                                                std::string_view storyPath) {
-  const std::string quoted = "\"" + std::string(storyPath) + "\"";
+  const std::string quoted = engine::quoted(storyPath);
   if (storyPath.empty()) return Error{"empty path"};
   if (storyPath.find('\\') != std::string_view::npos)
     return Error{"path " + quoted + " uses '\\'; write '/' between folders"};
