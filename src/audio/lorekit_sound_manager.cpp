@@ -68,9 +68,10 @@ LorekitSoundManager& LorekitSoundManager::GetInstance() {
 }
 
 void LorekitSoundManager::loadCaptions() {
-  auto* resource = currentWorld().resources().Load<engine::TextAsset>(kCaptionResource);
+  engine::ResourceStore& store = currentWorld().resources();
+  auto* resource = store.Load<engine::TextAsset>(kCaptionResource);
   if (resource == nullptr) return;
-  CaptionResource captions = readCaptionResource(resource->text, kCaptionResource);
+  CaptionResource captions = readCaptionResource(resource->text, store.storyPathOf(*resource));
   for (const engine::LogLine& line : captions.log) engine::logMessage(line.level, line.message);
   ccMap = std::move(captions.captions);
 }

@@ -168,6 +168,21 @@ std::vector<BrokenCase> brokenCases() {
        {},
        {{kScene, Scene().text()}},
        {kScene, std::nullopt, "path \"scenes/Main.json\" leads outside the story folder"}},
+      {"BindingToFileThatIsNoAudio",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Audio/a.wav"})")).text()},
+        {"Audio/a.wav", "plain text"}},
+       {},
+       {kScene, pathPointer, "Audio/a.wav: not a WAV or Ogg Vorbis file"}},
+      {"BindingToTruncatedWav",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Audio/cut.wav"})")).text()},
+        {"Audio/cut.wav", "RIFF"}},
+       {},
+       {kScene, pathPointer, ": Audio/cut.wav: "}},
+      {"BindingToBrokenOgg",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Audio/bad.ogg"})")).text()},
+        {"Audio/bad.ogg", "OggS and then nothing"}},
+       {},
+       {kScene, pathPointer, ": Audio/bad.ogg: "}},
       {"ObjectWithoutName",
        {{kScene, Scene().lamp(R"("id": "lamp")").text()}},
        {},
@@ -300,6 +315,8 @@ TEST_P(BrokenStory, IsRefusedWithOneMessageNamingFileAndPlace) {
   const auto opened = engine::openStory(story.path());
   if (opened.ok() && !broken.acceptedByKnownBug.empty()) GTEST_SKIP() << broken.acceptedByKnownBug;
   ASSERT_FALSE(opened.ok()) << "the broken story was accepted";
+  EXPECT_EQ(opened.error().message.find(story.path().string()), std::string::npos)
+      << "files are named from the story folder: " << opened.error().message;
   const auto errors = lines(opened.error().message);
   ASSERT_EQ(errors.size(), 1u) << opened.error().message;
   const std::string& error = errors.front();
@@ -361,6 +378,8 @@ TEST(StoryFiles, AFolderWithoutManifestIsNoStory) {
   ASSERT_FALSE(opened.ok());
   EXPECT_NE(opened.error().message.find("story.json"), std::string::npos);
   EXPECT_NE(opened.error().message.find("is this a story folder?"), std::string::npos);
+  EXPECT_EQ(opened.error().message.find(story.path().string()), std::string::npos)
+      << opened.error().message;
 }
 
 }  // namespace

@@ -118,6 +118,13 @@ void ResourceStore::Release(Asset* asset) {
   }
 }
 
+std::string_view ResourceStore::storyPathOf(const Asset& asset) const {
+  for (const auto& [key, held] : assets_) {
+    if (held.get() == &asset) return key;
+  }
+  return {};
+}
+
 void ResourceStore::sweep(const std::function<bool(const Asset&)>& inUse) {
   for (auto it = assets_.begin(); it != assets_.end();) {
     if (inUse(*it->second)) {
@@ -130,17 +137,18 @@ void ResourceStore::sweep(const std::function<bool(const Asset&)>& inUse) {
 
 namespace {
 
-Result<std::string> readWholeFile(const std::filesystem::path& file) {
+Result<std::string> readWholeFile(const std::filesystem::path& file, std::string_view storyPath) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{file.string() + ": cannot be opened"};
+  if (!in) return Error{std::string(storyPath) + ": cannot be opened"};
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file, std::string_view,
-                                             const ClassInfo&, ResourceStore&) {
-  auto text = readWholeFile(file);
+Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file,
+                                             std::string_view storyPath, const ClassInfo&,
+                                             ResourceStore&) {
+  auto text = readWholeFile(file, storyPath);
   if (!text) return text.error();
   auto asset = std::make_unique<TextAsset>();
   asset->text = std::move(text.value());
@@ -152,7 +160,7 @@ Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file, 
 Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
                                              std::string_view storyPath, const ClassInfo& type,
                                              ResourceStore& store) {
-  auto text = readWholeFile(file);
+  auto text = readWholeFile(file, storyPath);
   if (!text) return text.error();
   nlohmann::json document;
   try {

@@ -48,6 +48,10 @@ class ResourceStore {
   // Frees a loaded asset now; references to it test dead.
   void Release(Asset* asset);
 
+  // Where a held asset came from, for messages: its story path ("Resources/Strings.xml"), or
+  // the key an asset made in code was put under. Empty for an asset the store does not hold.
+  std::string_view storyPathOf(const Asset& asset) const;
+
   size_t loadedCount() const { return assets_.size(); }
   bool isLoaded(std::string_view key) const { return assets_.count(std::string(key)) > 0; }
   // Frees every asset for which `inUse` is false.

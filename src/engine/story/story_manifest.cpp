@@ -16,7 +16,8 @@ std::string sceneFilePath(const std::string& sceneName) {
 Result<StoryManifest> loadStoryManifest(const std::filesystem::path& storyRoot) {
   const auto file = storyRoot / kManifestFile;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{file.string() + ": cannot be opened (is this a story folder?)"};
+  if (!in)
+    return Error{std::string(kManifestFile) + ": cannot be opened (is this a story folder?)"};
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(in);
