@@ -275,6 +275,10 @@ std::vector<BrokenCase> brokenCases() {
        {{"story.json", R"({"title": "Broken", "scenes": []})"}},
        {},
        {"story.json", "/scenes", "the story needs at least one scene"}},
+      {"ManifestWithSceneListOfTheWrongType",
+       {{"story.json", R"({"title": "Broken", "scenes": "Main"})"}},
+       {},
+       {"story.json", "/scenes", "expected a list"}},
       {"ManifestListsSceneTwice",
        {{"story.json", R"({"title": "Broken", "scenes": ["Main", "Main"]})"}},
        {},
@@ -369,6 +373,41 @@ TEST(StoryFiles, EveryProblemOfEveryFileIsReportedAtOnce) {
   EXPECT_TRUE(reported(kScene, "unknown class \"Lampshade\""));
   EXPECT_TRUE(reported(kScript, "unknown class \"WaitForBell\""));
   EXPECT_TRUE(reported(kScript, "expected a number, got a boolean"));
+}
+
+// A story.json problem that leaves a usable scene list does not end the check: the scene
+// files are read too, and both are reported in the same run.
+TEST(StoryFiles, ManifestProblemsAreReportedWithThoseOfTheScenes) {
+  struct Case {
+    const char* manifest;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"title": "Broken", "scenes": ["Main"], "scene": "Main"})",
+       "story.json: /scene: unknown key \"scene\""},
+      {R"({"title": "Broken", "scenes": ["Main"], "settings": {"publisherHost": 5}})",
+       "story.json: /settings/publisherHost: expected a string"},
+      {R"({"title": ["Broken"], "scenes": ["Main"]})", "story.json: /title: expected a string"},
+      {R"({"title": "Broken", "scenes": ["Main", "../Main"]})",
+       "story.json: /scenes/1: \"../Main\" is not a valid scene name"},
+      {R"({"title": "Broken", "scenes": ["Main", "Main"]})",
+       "story.json: /scenes/1: scene \"Main\" is listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manifest);
+    TempDir story("manifest-and-scene");
+    story.write(baseStory());
+    story.write("story.json", c.manifest);
+    story.write(kScene, Scene().controller(R"("identifer": "broken")").text());
+    const auto opened = engine::openStory(story.path());
+    ASSERT_FALSE(opened.ok());
+    const auto errors = lines(opened.error().message);
+    ASSERT_EQ(errors.size(), 2u) << opened.error().message;
+    EXPECT_TRUE(startsWith(errors[0], c.problem)) << errors[0];
+    EXPECT_TRUE(
+        startsWith(errors[1], std::string(kScene) + ": /objects/0/components/0/identifer: "))
+        << errors[1];
+  }
 }
 
 TEST(StoryFiles, AFolderWithoutManifestIsNoStory) {

@@ -18,9 +18,9 @@ bool registerStoryValidator(StoryValidator validator) {
 }
 
 Result<StoryManifest> openStory(const std::filesystem::path& storyRoot) {
-  auto manifest = loadStoryManifest(storyRoot);
-  if (!manifest) return manifest.error();
   std::vector<std::string> errors;
+  auto manifest = readStoryManifest(storyRoot, errors);
+  if (!manifest) return manifest.error();
   {
     ResourceStore store;
     store.setRoot(storyRoot);
