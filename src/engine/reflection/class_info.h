@@ -60,6 +60,9 @@ class ClassInfo {
   std::vector<FieldInfo> fields;  // own fields, declaration order
   std::vector<PropertyInfo> properties;
   Object* (*create)() = nullptr;  // null for abstract classes and records
+  // The class's checks across its fields once a story file has set them (C::ValidateLoaded,
+  // as records have); null when it has none.
+  bool (*validateLoaded)(const void* instance, LoadContext& context) = nullptr;
 
   bool isA(const ClassInfo& other) const;
   // Assets are named by path in story files; everything else by id.
@@ -154,6 +157,13 @@ ClassInfo makeClassInfo(std::string_view fullName) {
   if constexpr (detail::HasDeclareFields<C>) {
     FieldList<C> list(info);
     C::DeclareFields(list);
+  }
+  if constexpr (requires(const C& object, LoadContext& context) {
+                  C::ValidateLoaded(object, context);
+                }) {
+    info.validateLoaded = [](const void* instance, LoadContext& context) {
+      return C::ValidateLoaded(*detail::instanceAs<C>(instance), context);
+    };
   }
   return info;
 }

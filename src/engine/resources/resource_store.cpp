@@ -89,8 +89,12 @@ Asset* ResourceStore::Load(std::string_view resourcePath, const ClassInfo& type)
   for (const auto& extension : entry->extensions) {
     const std::string storyPath = key + extension;
     auto file = resolveStoryPath(root_, storyPath);
+    if (!file) {
+      logError(file.error().message);
+      return nullptr;
+    }
     std::error_code ec;
-    if (!file || !std::filesystem::is_regular_file(file.value(), ec)) continue;
+    if (!std::filesystem::is_regular_file(file.value(), ec)) continue;
     auto loaded = loadFile(storyPath, type);
     if (!loaded) {
       logError(loaded.error().message);
