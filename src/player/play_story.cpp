@@ -119,6 +119,10 @@ int playStory(const PlayOptions& options) {
     std::cerr << "lorekit: --fps must be between 0 and 1000\n";
     return kExitUsage;
   }
+  if (const auto problems = engine::registrationProblems(); !problems.empty()) {
+    for (const auto& problem : problems) std::cerr << "lorekit: cannot start: " << problem << "\n";
+    return kExitStoryError;
+  }
   auto manifest = engine::openStory(options.story);
   if (!manifest) {
     std::cerr << "lorekit: the story in " << options.story.string() << " cannot be played:\n"

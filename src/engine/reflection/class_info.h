@@ -9,6 +9,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/base/name_registry.h"
 #include "engine/object/object.h"
 
 namespace engine {
@@ -81,8 +83,16 @@ class ClassInfo {
 };
 
 // Classes by short name ("LorekitController") and by full name ("Brimwood.Lorekit...").
-bool registerClass(const ClassInfo& info);
+using ClassRegistry = NameRegistry<const ClassInfo*>;
+ClassRegistry& classRegistry();  // the program's
+// Registers `info` under both its names; `where` is the place that defines the class.
+bool registerClassIn(ClassRegistry& registry, const ClassInfo& info,
+                     const std::source_location& where);
+bool registerClass(const ClassInfo& info,
+                   const std::source_location& where = std::source_location::current());
 const ClassInfo* findClass(std::string_view name);
+// "file.cpp:12", for messages about what registered something.
+std::string sourcePlace(const std::source_location& where);
 std::vector<const ClassInfo*> allClasses();
 
 // Builds the field list of class C. Members may belong to C or to one of its bases.

@@ -16,23 +16,24 @@ struct LoaderEntry {
   AssetLoader loader;
 };
 
-std::vector<LoaderEntry>& loaders() {
-  static std::vector<LoaderEntry> all;
+NameRegistry<LoaderEntry>& loaderRegistry() {
+  static NameRegistry<LoaderEntry> all("asset loader for");
   return all;
 }
 
 // The loader registered for the nearest class in `type`'s chain; for a general type (any
 // object, any asset) the loader of a more specific class that reads the file's extension.
 const LoaderEntry* loaderFor(const ClassInfo& type, std::string_view extension = {}) {
+  const auto& loaders = loaderRegistry().entries();
   for (const ClassInfo* c = &type; c != nullptr; c = c->base) {
-    for (const auto& entry : loaders()) {
-      if (entry.type == c) return &entry;
+    for (const auto& entry : loaders) {
+      if (entry.value.type == c) return &entry.value;
     }
   }
-  for (const auto& entry : loaders()) {
-    if (!entry.type->isA(type)) continue;
-    for (const auto& e : entry.extensions) {
-      if (e == extension) return &entry;
+  for (const auto& entry : loaders) {
+    if (!entry.value.type->isA(type)) continue;
+    for (const auto& e : entry.value.extensions) {
+      if (e == extension) return &entry.value;
     }
   }
   return nullptr;
@@ -45,16 +46,20 @@ std::string resourceKey(std::string_view resourcePath) {
 }  // namespace
 
 bool registerAssetLoader(const ClassInfo& type, std::vector<std::string> extensions,
-                         AssetLoader loader) {
-  loaders().push_back({&type, std::move(extensions), std::move(loader)});
-  return true;
+                         AssetLoader loader, const std::source_location& where) {
+  return loaderRegistry().add(type.fullName, {&type, std::move(extensions), std::move(loader)},
+                              "the loader in " + sourcePlace(where));
+}
+
+const std::vector<std::string>& assetLoaderProblems() {
+  return loaderRegistry().problems();
 }
 
 Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassInfo& type) {
   if (auto it = assets_.find(storyPath); it != assets_.end()) {
     if (!it->second->isA(type))
-      return Error{quoted(storyPath) + " is a " + it->second->classInfo().name + ", expected a " +
-                   type.name};
+      return Error{engine::quoted(storyPath) + " is a " + it->second->classInfo().name +
+                   ", expected a " + type.name};
     return it->second.get();
   }
   auto file = resolveStoryPath(root_, storyPath);
@@ -62,8 +67,8 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
   const std::string extension = std::filesystem::path(storyPath).extension().string();
   const LoaderEntry* entry = loaderFor(type, extension);
   if (entry == nullptr)
-    return Error{quoted(storyPath) + " is not a kind of asset this story can use (" + type.name +
-                 ")"};
+    return Error{engine::quoted(storyPath) + " is not a kind of asset this story can use (" +
+                 type.name + ")"};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file.value(), ec))
     return Error{"asset file \"" + std::string(storyPath) + "\" does not exist"};
@@ -71,8 +76,8 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
   if (!loaded) return loaded.error();
   std::unique_ptr<Asset> asset = std::move(loaded.value());
   if (!asset->isA(type))
-    return Error{quoted(storyPath) + " holds a " + asset->classInfo().name + ", expected a " +
-                 type.name};
+    return Error{engine::quoted(storyPath) + " holds a " + asset->classInfo().name +
+                 ", expected a " + type.name};
   if (asset->name().empty()) asset->setName(std::filesystem::path(storyPath).stem().string());
   Asset* raw = asset.get();
   assets_.emplace(std::string(storyPath), std::move(asset));

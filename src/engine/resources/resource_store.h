@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,13 @@ using AssetLoader = std::function<Result<std::unique_ptr<Asset>>(
     ResourceStore& store)>;
 
 // Registers the loader used for `type` and its derived classes, with the file extensions it
-// reads (".json"), tried in order by `Load`.
+// reads (".json"), tried in order by `Load`. One loader per type: a second one is refused and
+// reported by registrationProblems().
 bool registerAssetLoader(const ClassInfo& type, std::vector<std::string> extensions,
-                         AssetLoader loader);
+                         AssetLoader loader,
+                         const std::source_location& where = std::source_location::current());
+// Clashes between asset loaders, for registrationProblems().
+const std::vector<std::string>& assetLoaderProblems();
 
 // The story's assets. Files are named by story-relative paths ("Audio/intro.ogg");
 // resources by paths under "Resources/" without extension ("Lorekit/abc_Resource",
