@@ -79,8 +79,6 @@ struct BrokenCase {
   std::map<std::string, std::string> files;         // written over the base story
   std::map<std::string, std::string> outsideLinks;  // story path -> text of a file outside it
   Expected expected;
-  // Set while the engine accepts this case: the case is skipped with this reason then.
-  std::string acceptedByKnownBug = {};
 };
 
 void PrintTo(const BrokenCase& broken, std::ostream* out) {
@@ -224,14 +222,11 @@ std::vector<BrokenCase> brokenCases() {
       {"ScriptEventWithoutClass",
        {{kScript, scriptText(R"({"eventGuid": "nameless"})")}},
        {},
-       {kScript, "/scriptEvents/0", "class"},
-       "engine bug: an event without \"class\" loads as a bare LorekitEvent and crashes "
-       "the sequence when it runs"},
+       {kScript, "/scriptEvents/0", "class"}},
       {"ScriptEventOfTheBaseClass",
        {{kScript, scriptText(R"({"class": "LorekitEvent", "eventGuid": "bare"})")}},
        {},
-       {kScript, "/scriptEvents/0", "LorekitEvent"},
-       "engine bug: a bare LorekitEvent loads and crashes the sequence when it runs"},
+       {kScript, "/scriptEvents/0", "LorekitEvent"}},
       {"ScriptEntryThatIsNoEvent",
        {{kScript, scriptText(R"({"class": "LorekitSequence"})")}},
        {},
@@ -329,7 +324,6 @@ TEST_P(BrokenStory, IsRefusedWithOneMessageNamingFileAndPlace) {
     story.link(relative, outside.write("target.json", text));
 
   const auto opened = engine::openStory(story.path());
-  if (opened.ok() && !broken.acceptedByKnownBug.empty()) GTEST_SKIP() << broken.acceptedByKnownBug;
   ASSERT_FALSE(opened.ok()) << "the broken story was accepted";
   EXPECT_EQ(opened.error().message.find(story.path().string()), std::string::npos)
       << "files are named from the story folder: " << opened.error().message;
