@@ -3,6 +3,7 @@
 #   make deps          install the Debian packages the project needs
 #   make build         optimised build with debug info in build/
 #   make build-asan    Debug build with AddressSanitizer + UBSan in build-asan/
+#                      (both treat warnings as errors: LOREKIT_WERROR=ON)
 #   make test          both builds, then every test in each
 #   make play          play the sample story for a few seconds
 #   make bench         run the benchmarks
@@ -40,13 +41,14 @@ deps:
 	bash scripts/install-deps
 
 build: deps
-	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOREKIT_WERROR=ON
 	$(CMAKE) --build $(BUILD_DIR) -j$(JOBS)
 
 # Building runs the sanitized test binary to discover its tests, so the build gets
 # the same sanitizer settings as the test run.
 build-asan: deps
-	$(CMAKE) -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DLOREKIT_SANITIZE=ON -DLOREKIT_BENCH=OFF
+	$(CMAKE) -S . -B $(ASAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DLOREKIT_SANITIZE=ON -DLOREKIT_BENCH=OFF \
+		-DLOREKIT_WERROR=ON
 	$(CMAKE_ENV) $$(bash scripts/run-tests --sanitizer-env) cmake --build $(ASAN_BUILD_DIR) -j$(JOBS)
 
 # Both suites always run, so one report shows every failure; the target fails if

@@ -11,6 +11,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/quoted.h"
+
 namespace Brimwood::Lorekit {
 namespace {
 
@@ -61,7 +63,7 @@ pugi::xml_node nextInDocumentOrder(pugi::xml_node node) {
 }
 
 std::string inQuotes(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return engine::quoted(text);
 }
 
 std::string malformedDocumentLine(std::string_view xmlText, std::string_view sourceName,

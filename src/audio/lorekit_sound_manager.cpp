@@ -62,9 +62,10 @@ LorekitSoundManager& LorekitSoundManager::GetInstance() {
 }
 
 void LorekitSoundManager::loadCaptions() {
-  auto* resource = world()->resources().Load<engine::TextAsset>(kCaptionResource);
+  engine::ResourceStore& store = world()->resources();
+  auto* resource = store.Load<engine::TextAsset>(kCaptionResource);
   if (resource == nullptr) return;
-  CaptionResource captions = readCaptionResource(resource->text, kCaptionResource);
+  CaptionResource captions = readCaptionResource(resource->text, store.storyPathOf(*resource));
   for (const engine::LogLine& line : captions.log) engine::logMessage(line.level, line.message);
   ccMap = std::move(captions.captions);
 }

@@ -48,7 +48,7 @@ void validateStoryTranslations(const std::filesystem::path& storyRoot,
 }
 
 [[maybe_unused]] const bool translationsValidatorRegistered =
-    engine::registerStoryValidator(validateStoryTranslations);
+    engine::registerStoryValidator("translations", validateStoryTranslations);
 
 }  // namespace
 

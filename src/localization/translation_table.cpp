@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/quoted.h"
+
 namespace localization {
 namespace {
 
@@ -19,7 +21,7 @@ using nlohmann::json;
 using Pointer = json::json_pointer;
 
 std::string inQuotes(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return engine::quoted(text);
 }
 
 // The parsed document keeps only the last of two equal keys, so repeats are caught while

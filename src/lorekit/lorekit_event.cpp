@@ -1,6 +1,6 @@
 #include "lorekit/lorekit_event.h"
 
-#include "engine/runtime/runtime.h"
+#include "lorekit/lorekit_sequence.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitEvent, "Brimwood.Lorekit.LorekitEvent")
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitAction, "Brimwood.Lorekit.LorekitAction")
@@ -24,34 +24,53 @@ engine::Ref<engine::Object> entryOf(const RuntimeTable* table, const std::string
 
 }  // namespace
 
-void LorekitEvent::AssignRelaventObjects(StringObjectDictionary& aStatic, RuntimeTable& aRuntime) {
-  relaventObjects = &aStatic;
-  aStatic.Initialize();
-  runtimeObjects = &aRuntime;
+void LorekitEvent::AssignRelaventObjects(LorekitSequence& aSequence) {
+  tableOwner = &aSequence;
+  if (StringObjectDictionary* table = relaventObjects()) table->Initialize();
+}
+
+StringObjectDictionary* LorekitEvent::relaventObjects() const {
+  LorekitSequence* sequence = tableOwner.get();
+  if (sequence == nullptr) return nullptr;
+  // A cachedObjects put in place after Initialize is built here, once.
+  sequence->cachedObjects.Initialize();
+  StringObjectDictionary* table = sequence->cachedObjects.find(eventGuid);
+  if (table != nullptr) table->Initialize();
+  return table;
+}
+
+RuntimeTable* LorekitEvent::runtimeObjects() const {
+  if (relaventObjects() == nullptr) return nullptr;
+  return &tableOwner->runtimeObjects;
 }
 
 engine::Ref<engine::Object> LorekitEvent::LorekitObjectParent::resolve() const {
   const LorekitEvent* event = pairedEvent.get();
   if (event == nullptr) return {};
-  const engine::World* world = engine::runningWorld();
+  const StringObjectDictionary* statics = event->relaventObjects();
+  if (statics == nullptr) return {};
+  const RuntimeTable* runtime = &event->tableOwner->runtimeObjects;
+  // The sequence's own world decides, whichever run is current.
+  const engine::World* world = event->tableOwner->world();
   const bool strict = world != nullptr && world->activeSceneName() == kStrictBindingScene;
   if (strict) {
-    engine::Ref<engine::Object> entry = entryOf(event->relaventObjects, name);
+    engine::Ref<engine::Object> entry = entryOf(statics, name);
     if (!entry) return {};
     if (referenceType == ReferenceType::Reference) return entry;
-    return entryOf(event->runtimeObjects, dictionaryName);
+    return entryOf(runtime, dictionaryName);
   }
-  if (referenceType == ReferenceType::Reference) return entryOf(event->relaventObjects, name);
-  return entryOf(event->runtimeObjects, dictionaryName);
+  if (referenceType == ReferenceType::Reference) return entryOf(statics, name);
+  return entryOf(runtime, dictionaryName);
 }
 
 void LorekitEvent::LorekitObjectParent::store(engine::Object* data) const {
   LorekitEvent* event = pairedEvent.get();
   if (event == nullptr) return;
-  if (referenceType == ReferenceType::Reference && event->relaventObjects != nullptr)
-    event->relaventObjects->dictionary[name] = engine::Ref<engine::Object>(data);
-  if (event->runtimeObjects != nullptr)
-    (*event->runtimeObjects)[dictionaryName] = engine::Ref<engine::Object>(data);
+  StringObjectDictionary* statics = event->relaventObjects();
+  if (statics == nullptr) return;
+  if (referenceType == ReferenceType::Reference)
+    statics->dictionary[name] = engine::Ref<engine::Object>(data);
+  event->tableOwner->runtimeObjects[dictionaryName] = engine::Ref<engine::Object>(data);
 }
 
 }  // namespace Brimwood::Lorekit

@@ -72,17 +72,23 @@ class LorekitEvent : public engine::DataAsset {
 
   EventType eventType() const { return eventType_; }
   std::string eventGuid;
-  StringObjectDictionary* relaventObjects = nullptr;  // owned by the sequence's cachedObjects
-  RuntimeTable* runtimeObjects = nullptr;             // owned by the sequence
+  // The sequence whose tables this event reads. The tables are looked up through it at each
+  // use rather than pointed at: the sequence may replace its `cachedObjects` at any time.
+  engine::Ref<LorekitSequence> tableOwner;
 
-  void AssignRelaventObjects(StringObjectDictionary& aStatic, RuntimeTable& aRuntime);
+  // Binds the event to `aSequence`'s tables and builds its static table.
+  void AssignRelaventObjects(LorekitSequence& aSequence);
+  // The event's static table: the entry under `eventGuid` in its sequence's cachedObjects
+  // as it is now; null when unbound or when there is no such entry.
+  StringObjectDictionary* relaventObjects() const;
+  // Its sequence's runtime table; null whenever relaventObjects() is.
+  RuntimeTable* runtimeObjects() const;
   const std::string& GetEventGuid() const { return eventGuid; }
 
   static void DeclareFields(engine::FieldList<LorekitEvent>& fields) {
     fields.runtime<&LorekitEvent::eventType_>("eventType")
         .stored<&LorekitEvent::eventGuid>("eventGuid")
-        .runtime<&LorekitEvent::relaventObjects>("relaventObjects")
-        .runtime<&LorekitEvent::runtimeObjects>("runtimeObjects");
+        .runtime<&LorekitEvent::tableOwner>("tableOwner");
   }
 
  protected:

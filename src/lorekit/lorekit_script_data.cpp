@@ -32,7 +32,7 @@ void validateScriptAssets(const std::filesystem::path& storyRoot,
 }
 
 [[maybe_unused]] const bool scriptValidatorRegistered =
-    engine::registerStoryValidator(validateScriptAssets);
+    engine::registerStoryValidator("script assets", validateScriptAssets);
 
 }  // namespace
 }  // namespace Brimwood::Lorekit

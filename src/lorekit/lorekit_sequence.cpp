@@ -1,11 +1,22 @@
 #include "lorekit/lorekit_sequence.h"
 
 #include "engine/log/log.h"
+#include "engine/reflection/load_context.h"
+#include "engine/resources/story_path.h"
 #include "lorekit/lorekit_script_data.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitSequence, "Brimwood.Lorekit.LorekitSequence")
 
 namespace Brimwood::Lorekit {
+
+bool LorekitSequence::ValidateLoaded(const LorekitSequence& sequence,
+                                     engine::LoadContext& context) {
+  if (sequence.assetGUID.empty()) return true;
+  const engine::Status checked = engine::checkStoryPathText(sequence.assetGUID);
+  if (checked) return true;
+  auto scope = context.at("assetGUID");
+  return context.fail("names no script inside the story: " + checked.message());
+}
 
 void LorekitSequence::Initialize() {
   if (alreadyInitialized) {
@@ -28,8 +39,8 @@ void LorekitSequence::Initialize() {
                          std::to_string(i));
         continue;
       }
-      if (StringObjectDictionary* entry = cachedObjects.find(clones[i]->eventGuid))
-        clones[i]->AssignRelaventObjects(*entry, runtimeObjects);
+      if (cachedObjects.find(clones[i]->eventGuid) != nullptr)
+        clones[i]->AssignRelaventObjects(*this);
     }
     allActions = std::move(clones);
     world->resources().Release(script);

@@ -37,6 +37,9 @@ class LorekitSequence : public engine::Behaviour {
   // Hands a trigger value to the current event if it is a trigger.
   void Trigger(const std::string& aValue);
 
+  // The script's path is built from assetGUID, so assetGUID must keep it inside the story.
+  static bool ValidateLoaded(const LorekitSequence& sequence, engine::LoadContext& context);
+
   static void DeclareFields(engine::FieldList<LorekitSequence>& fields) {
     fields.stored<&LorekitSequence::assetGUID>("assetGUID")
         .runtime<&LorekitSequence::allActions>("allActions")

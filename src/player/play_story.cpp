@@ -79,6 +79,10 @@ int playStory(const PlayOptions& options) {
     std::cerr << "lorekit: --fps must be between 1 and 1000\n";
     return kExitUsage;
   }
+  if (const auto problems = engine::registrationProblems(); !problems.empty()) {
+    for (const auto& problem : problems) std::cerr << "lorekit: cannot start: " << problem << "\n";
+    return kExitStoryError;
+  }
   if (options.language) {
     if (engine::Status language = checkLanguageOption(*options.language); !language) {
       std::cerr << "lorekit: " << language.message() << "\n";

@@ -240,10 +240,9 @@ class CommaDecimalLocale {
 
 TEST(CaptionResourceReading, TimingsReadTheSameUnderACommaDecimalLocale) {
   const CommaDecimalLocale locale;
-  if (!locale.active()) {
-    GTEST_SKIP() << "no locale with ',' as decimal separator is installed (for example, run "
-                    "`localedef -i fr_FR -f UTF-8 fr_FR.UTF-8`)";
-  }
+  // scripts/install-deps provides fr_FR.UTF-8.
+  ASSERT_TRUE(locale.active()) << "no locale with ',' as decimal separator is installed (run "
+                                  "`localedef -i fr_FR -f UTF-8 fr_FR.UTF-8`)";
 
   const CaptionResource resource = readCaptionResource(
       "<r><string id=\"dot\" timings=\"1.5 2.25\">a\nb\nc</string>"

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "localization/device_language_override.h"
 #include "localization/localization.h"
+#include "story/temp_story.h"
 
 namespace {
 
@@ -173,17 +174,20 @@ TEST_F(Captions, TheTraceRecordsEachLineShown) {
 }
 
 TEST(CaptionLoading, TheResourceIsReadOnceWhenTheManagerIsMadeAndItsLinesAreLogged) {
+  story_test::TempDir story("captions");
+  story.write("Resources/Strings.xml",
+              "<r><string id=\"a\">x</string><string id=\"b\" timings=\"1,5\">y\nz</string></r>");
   SoundTestWorld sound;
-  auto strings = std::make_unique<engine::TextAsset>();
-  strings->text =
-      "<r><string id=\"a\">x</string><string id=\"b\" timings=\"1,5\">y\nz</string></r>";
-  sound.world.resources().add("Strings", std::move(strings));
+  sound.world.resources().setRoot(story.path());
   engine::LogCapture log;
   manager();
   manager();
   ASSERT_EQ(log.lines().size(), 2u);
   EXPECT_EQ(log.lines()[0], (engine::LogLine{LogLevel::Info, "Read"}));
   EXPECT_EQ(log.lines()[1].level, LogLevel::Warning);
+  // Named by its place in the story, as every story file is.
+  EXPECT_EQ(log.lines()[1].message.rfind("Resources/Strings.xml: caption \"b\" skipped", 0), 0u)
+      << log.lines()[1].message;
   EXPECT_EQ(manager().ccMap.size(), 1u);
   EXPECT_EQ(manager().ccMap.count("a"), 1u);
 }

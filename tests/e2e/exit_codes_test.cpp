@@ -56,11 +56,8 @@ TEST(PlayerExit, AnEventWithoutClassIsRefusedRatherThanRun) {
   story.write("Resources/Lorekit/bedtime_Resource.json",
               R"({"scriptEvents": [{"eventGuid": "nameless"}]})");
   const auto run = e2e::runPlayer({"play", story.path().string(), "--headless", "--frames", "3"});
-  // Until the loader refuses such an event, the story is accepted and the run crashes.
-  if (run.err.find("cannot be played") == std::string::npos) {
-    GTEST_SKIP() << "engine bug: a script event without \"class\" loads and crashes the player";
-  }
   EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot be played"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Resources/Lorekit/bedtime_Resource.json: /scriptEvents/0"),
             std::string::npos)
       << run.err;

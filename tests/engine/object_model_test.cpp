@@ -136,7 +136,10 @@ TEST_F(ObjectModel, DestroyingATransformAloneIsRefused) {
   GameObject* object = world.createObject("o");
   world.destroy(&object->transform());
   EXPECT_TRUE(Ref<engine::Transform>(&object->transform()));
-  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines(),
+            (std::vector<engine::LogLine>{
+                {engine::LogLevel::Warning,
+                 "A Transform cannot be destroyed on its own; destroy its scene object"}}));
 }
 
 TEST_F(ObjectModel, WorldPositionFollowsParentScaleAndRotation) {

@@ -103,7 +103,10 @@ TEST_F(Routines, AnInactiveHostCannotStartRoutines) {
   host->gameObject()->SetActive(false);
   EXPECT_FALSE(host->StartRoutine(host->everyFrame(1)));
   EXPECT_TRUE(steps.empty());
-  EXPECT_EQ(log.lines().size(), 1u);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Warning);
+  EXPECT_NE(log.lines()[0].message.find("is inactive or destroyed"), std::string::npos)
+      << log.lines()[0].message;
 }
 
 TEST_F(Routines, WaitsForAnOperationToBeDone) {

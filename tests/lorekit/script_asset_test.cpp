@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "lorekit/lorekit_script_data.h"
 #include "lorekit/spine_fixture.h"
 
@@ -81,6 +83,26 @@ TEST_F(ScriptFiles, ABrokenScriptNamesTheFileAndThePlace) {
   EXPECT_EQ(loaded.error().message,
             "Resources/Lorekit/bad_Resource.json: /scriptEvents/0/secondsToWait: expected a "
             "number, got a string");
+}
+
+// A script reached through a link out of the story is refused where it is loaded, and
+// said so: the sequence does not just act as if it had no script.
+TEST_F(ScriptFiles, AScriptBehindALinkOutOfTheStoryIsRefusedWithAnError) {
+  const auto outside = root.parent_path() / (root.filename().string() + "-outside");
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "page_Resource.json") << R"({"scriptEvents": []})";
+  std::filesystem::create_directory_symlink(outside, root / "Resources" / "Lorekit" / "linked");
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
+  world.resources().setRoot(root);
+  LorekitSequence* sequence = spine_test::addSequence(world, "page", "linked/page");
+  engine::LogCapture log;
+  sequence->Initialize();
+  std::filesystem::remove_all(outside);
+  EXPECT_FALSE(sequence->allActions.has_value());
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                           "path \"Resources/Lorekit/linked/page_Resource.json\" leads outside "
+                           "the story folder"));
 }
 
 }  // namespace

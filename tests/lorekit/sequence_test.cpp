@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "lorekit/actions/jump.h"
+#include "lorekit/reflection.h"
 #include "lorekit/spine_fixture.h"
 
 namespace {
@@ -185,6 +186,48 @@ TEST_F(Sequence, BindingsComeFromCachedObjectsAndTheRuntimeTableIsSharedByAllEve
   s->Initialize();
   EXPECT_TRUE(s->SequenceUpdate());
   EXPECT_EQ(journal(), (std::vector<std::string>{"found bear", "found bear", "none"}));
+}
+
+// Replacing cachedObjects after Initialize, by assignment or through Reflection, must not
+// leave events reading freed tables: they read the tables the sequence holds now.
+TEST_F(Sequence, EventsReadTheCachedObjectsTheSequenceHoldsNow) {
+  engine::GameObject* bear = world.createObject("bear");
+  engine::GameObject* fox = world.createObject("fox");
+  auto tableFor = [](std::vector<std::string> guids, engine::GameObject* hero) {
+    StringObjectDictionary heroTable;
+    heroTable.keyList = {"hero"};
+    heroTable.valueList = {engine::Ref<engine::Object>(hero)};
+    ObjectReferenceDictionary cached;
+    cached.keyList = guids;
+    cached.valueList.assign(guids.size(), heroTable);
+    return cached;
+  };
+  using Replace = void (*)(LorekitSequence&, ObjectReferenceDictionary);
+  const std::pair<const char*, Replace> ways[] = {
+      {"assigned",
+       [](LorekitSequence& s, ObjectReferenceDictionary d) { s.cachedObjects = std::move(d); }},
+      {"through Reflection", [](LorekitSequence& s, ObjectReferenceDictionary d) {
+         Brimwood::Lorekit::Reflection::SetPrivateFieldValue(&s, "cachedObjects", std::move(d));
+       }}};
+  for (const auto& [how, replace] : ways) {
+    SCOPED_TRACE(how);
+    journal().clear();
+    auto probe = [](const char* guid) {
+      auto p = std::make_unique<ProbeAction>();
+      p->eventGuid = guid;
+      p->target.name = "hero";
+      return p;
+    };
+    addScript(world, how, events(probe("first"), gate(), probe("second"), probe("third")));
+    LorekitSequence* s = addSequence(world, "page", how);
+    s->cachedObjects = tableFor({"first", "second", "third"}, bear);
+    s->Initialize();
+    EXPECT_FALSE(s->SequenceUpdate());
+    replace(*s, tableFor({"second"}, fox));
+    s->Trigger("open");
+    EXPECT_TRUE(s->SequenceUpdate());
+    EXPECT_EQ(journal(), (std::vector<std::string>{"found bear", "found fox", "none"}));
+  }
 }
 
 }  // namespace

@@ -10,19 +10,27 @@ using engine::GameObject;
 using engine::Ref;
 using RefType = LorekitEvent::ReferenceType;
 
-// An event bound to a static table and a runtime table, with one reference.
+// An event bound to its sequence's tables, with one reference. `statics` becomes the
+// event's static table when bound.
 struct Bound {
   spine_test::ProbeAction event;
   StringObjectDictionary statics;
-  Brimwood::Lorekit::RuntimeTable runtime;
+  Brimwood::Lorekit::LorekitSequence* sequence;
 
-  Bound(RefType type) {
+  Bound(engine::World& world, RefType type)
+      : sequence(world.createObject("page")->AddComponent<Brimwood::Lorekit::LorekitSequence>()) {
+    event.eventGuid = "probe";
     event.target.name = "bear";
     event.target.dictionaryName = "found";
     event.target.referenceType = type;
     event.target.pairedEvent = &event;
   }
-  void bind() { event.AssignRelaventObjects(statics, runtime); }
+  void bind() {
+    sequence->cachedObjects.keyList = {event.eventGuid};
+    sequence->cachedObjects.valueList = {statics};
+    event.AssignRelaventObjects(*sequence);
+  }
+  Brimwood::Lorekit::RuntimeTable& runtime() { return sequence->runtimeObjects; }
 };
 
 enum class Entry { Missing, Live, Dead };
@@ -44,13 +52,13 @@ TEST_P(TypedReferences, ResolveByKindAndScene) {
   world.setActiveSceneName(c.scene);
   GameObject* staticObject = world.createObject("static");
   GameObject* runtimeObject = world.createObject("runtime");
-  Bound bound(c.type);
+  Bound bound(world, c.type);
   if (c.staticEntry != Entry::Missing) {
     bound.statics.keyList = {"bear"};
     bound.statics.valueList = {Ref<engine::Object>(staticObject)};
   }
   bound.bind();
-  if (c.runtimeEntry != Entry::Missing) bound.runtime["found"] = runtimeObject;
+  if (c.runtimeEntry != Entry::Missing) bound.runtime()["found"] = runtimeObject;
   if (c.staticEntry == Entry::Dead) world.destroy(staticObject);
   if (c.runtimeEntry == Entry::Dead) world.destroy(runtimeObject);
 
@@ -87,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TypedReference, AnEntryOfAnotherClassResolvesToEmpty) {
   engine::Runtime runtime;
   engine::World& world = runtime.world();
-  Bound bound(RefType::Reference);
+  Bound bound(world, RefType::Reference);
   bound.statics.keyList = {"bear"};
   bound.statics.valueList = {Ref<engine::Object>(&world.createObject("o")->transform())};
   bound.bind();
@@ -97,7 +105,8 @@ TEST(TypedReference, AnEntryOfAnotherClassResolvesToEmpty) {
 
 TEST(TypedReference, AnEventWithoutTablesResolvesToEmpty) {
   engine::Runtime runtime;
-  Bound bound(RefType::Dictionary);
+  engine::World& world = runtime.world();
+  Bound bound(world, RefType::Dictionary);
   EXPECT_FALSE(bound.event.target.GetData());
 }
 
@@ -105,17 +114,17 @@ TEST(TypedReference, SetDataFillsTheTablesItsKindUses) {
   engine::Runtime runtime;
   engine::World& world = runtime.world();
   GameObject* bear = world.createObject("bear");
-  Bound dictionary(RefType::Dictionary);
+  Bound dictionary(world, RefType::Dictionary);
   dictionary.bind();
   dictionary.event.target.SetData(bear);
-  EXPECT_EQ(dictionary.statics.dictionary.count("bear"), 0u);
-  EXPECT_EQ(dictionary.runtime.at("found").get(), bear);
+  EXPECT_EQ(dictionary.event.relaventObjects()->dictionary.count("bear"), 0u);
+  EXPECT_EQ(dictionary.runtime().at("found").get(), bear);
 
-  Bound reference(RefType::Reference);
+  Bound reference(world, RefType::Reference);
   reference.bind();
   reference.event.target.SetData(bear);
-  EXPECT_EQ(reference.statics.dictionary.at("bear").get(), bear);
-  EXPECT_EQ(reference.runtime.at("found").get(), bear);
+  EXPECT_EQ(reference.event.relaventObjects()->dictionary.at("bear").get(), bear);
+  EXPECT_EQ(reference.runtime().at("found").get(), bear);
 }
 
 TEST(SerializableDictionary, InitializeBuildsOnceAndIgnoresLaterListChanges) {

@@ -79,8 +79,6 @@ struct BrokenCase {
   std::map<std::string, std::string> files;         // written over the base story
   std::map<std::string, std::string> outsideLinks;  // story path -> text of a file outside it
   Expected expected;
-  // Set while the engine accepts this case: the case is skipped with this reason then.
-  std::string acceptedByKnownBug = {};
 };
 
 void PrintTo(const BrokenCase& broken, std::ostream* out) {
@@ -168,6 +166,33 @@ std::vector<BrokenCase> brokenCases() {
        {},
        {{kScene, Scene().text()}},
        {kScene, std::nullopt, "path \"scenes/Main.json\" leads outside the story folder"}},
+      {"BindingToFileThatIsNoAudio",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Audio/a.wav"})")).text()},
+        {"Audio/a.wav", "plain text"}},
+       {},
+       {kScene, pathPointer, "Audio/a.wav: not a WAV or Ogg Vorbis file"}},
+      {"BindingToTruncatedWav",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Audio/cut.wav"})")).text()},
+        {"Audio/cut.wav", "RIFF"}},
+       {},
+       {kScene, pathPointer, ": Audio/cut.wav: "}},
+      {"BindingToBrokenOgg",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Audio/bad.ogg"})")).text()},
+        {"Audio/bad.ogg", "OggS and then nothing"}},
+       {},
+       {kScene, pathPointer, ": Audio/bad.ogg: "}},
+      {"ScriptNameWithParentFolder",
+       {{kScene, Scene().sequence(R"("assetGUID": "../../outside")").text()}},
+       {},
+       {kScene, "/objects/1/components/0/assetGUID", "may not contain \".\" or \"..\" parts"}},
+      {"AbsoluteScriptName",
+       {{kScene, Scene().sequence(R"("assetGUID": "/tmp/s")").text()}},
+       {},
+       {kScene, "/objects/1/components/0/assetGUID", "is absolute"}},
+      {"ScriptNameWithBackslash",
+       {{kScene, Scene().sequence(R"("assetGUID": "..\\s")").text()}},
+       {},
+       {kScene, "/objects/1/components/0/assetGUID", "write '/' between folders"}},
       {"ObjectWithoutName",
        {{kScene, Scene().lamp(R"("id": "lamp")").text()}},
        {},
@@ -197,14 +222,11 @@ std::vector<BrokenCase> brokenCases() {
       {"ScriptEventWithoutClass",
        {{kScript, scriptText(R"({"eventGuid": "nameless"})")}},
        {},
-       {kScript, "/scriptEvents/0", "class"},
-       "engine bug: an event without \"class\" loads as a bare LorekitEvent and crashes "
-       "the sequence when it runs"},
+       {kScript, "/scriptEvents/0", "class"}},
       {"ScriptEventOfTheBaseClass",
        {{kScript, scriptText(R"({"class": "LorekitEvent", "eventGuid": "bare"})")}},
        {},
-       {kScript, "/scriptEvents/0", "LorekitEvent"},
-       "engine bug: a bare LorekitEvent loads and crashes the sequence when it runs"},
+       {kScript, "/scriptEvents/0", "LorekitEvent"}},
       {"ScriptEntryThatIsNoEvent",
        {{kScript, scriptText(R"({"class": "LorekitSequence"})")}},
        {},
@@ -260,6 +282,10 @@ std::vector<BrokenCase> brokenCases() {
        {{"story.json", R"({"title": "Broken", "scenes": []})"}},
        {},
        {"story.json", "/scenes", "the story needs at least one scene"}},
+      {"ManifestWithSceneListOfTheWrongType",
+       {{"story.json", R"({"title": "Broken", "scenes": "Main"})"}},
+       {},
+       {"story.json", "/scenes", "expected a list"}},
       {"ManifestListsSceneTwice",
        {{"story.json", R"({"title": "Broken", "scenes": ["Main", "Main"]})"}},
        {},
@@ -298,8 +324,9 @@ TEST_P(BrokenStory, IsRefusedWithOneMessageNamingFileAndPlace) {
     story.link(relative, outside.write("target.json", text));
 
   const auto opened = engine::openStory(story.path());
-  if (opened.ok() && !broken.acceptedByKnownBug.empty()) GTEST_SKIP() << broken.acceptedByKnownBug;
   ASSERT_FALSE(opened.ok()) << "the broken story was accepted";
+  EXPECT_EQ(opened.error().message.find(story.path().string()), std::string::npos)
+      << "files are named from the story folder: " << opened.error().message;
   const auto errors = lines(opened.error().message);
   ASSERT_EQ(errors.size(), 1u) << opened.error().message;
   const std::string& error = errors.front();
@@ -354,6 +381,41 @@ TEST(StoryFiles, EveryProblemOfEveryFileIsReportedAtOnce) {
   EXPECT_TRUE(reported(kScript, "expected a number, got a boolean"));
 }
 
+// A story.json problem that leaves a usable scene list does not end the check: the scene
+// files are read too, and both are reported in the same run.
+TEST(StoryFiles, ManifestProblemsAreReportedWithThoseOfTheScenes) {
+  struct Case {
+    const char* manifest;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"title": "Broken", "scenes": ["Main"], "scene": "Main"})",
+       "story.json: /scene: unknown key \"scene\""},
+      {R"({"title": "Broken", "scenes": ["Main"], "settings": {"publisherHost": 5}})",
+       "story.json: /settings/publisherHost: expected a string"},
+      {R"({"title": ["Broken"], "scenes": ["Main"]})", "story.json: /title: expected a string"},
+      {R"({"title": "Broken", "scenes": ["Main", "../Main"]})",
+       "story.json: /scenes/1: \"../Main\" is not a valid scene name"},
+      {R"({"title": "Broken", "scenes": ["Main", "Main"]})",
+       "story.json: /scenes/1: scene \"Main\" is listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manifest);
+    TempDir story("manifest-and-scene");
+    story.write(baseStory());
+    story.write("story.json", c.manifest);
+    story.write(kScene, Scene().controller(R"("identifer": "broken")").text());
+    const auto opened = engine::openStory(story.path());
+    ASSERT_FALSE(opened.ok());
+    const auto errors = lines(opened.error().message);
+    ASSERT_EQ(errors.size(), 2u) << opened.error().message;
+    EXPECT_TRUE(startsWith(errors[0], c.problem)) << errors[0];
+    EXPECT_TRUE(
+        startsWith(errors[1], std::string(kScene) + ": /objects/0/components/0/identifer: "))
+        << errors[1];
+  }
+}
+
 TEST(StoryFiles, AFolderWithoutManifestIsNoStory) {
   TempDir story("no-manifest");
   story.write(kScene, Scene().text());
@@ -361,6 +423,8 @@ TEST(StoryFiles, AFolderWithoutManifestIsNoStory) {
   ASSERT_FALSE(opened.ok());
   EXPECT_NE(opened.error().message.find("story.json"), std::string::npos);
   EXPECT_NE(opened.error().message.find("is this a story folder?"), std::string::npos);
+  EXPECT_EQ(opened.error().message.find(story.path().string()), std::string::npos)
+      << opened.error().message;
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ float AudioClip::length() const {
 
 namespace {
 
-Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path& file, std::string_view,
-                                             const ClassInfo&, ResourceStore&) {
-  AudioDecodeResult decoded = decodeAudioFile(file);
+Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path& file,
+                                             std::string_view storyPath, const ClassInfo&,
+                                             ResourceStore&) {
+  AudioDecodeResult decoded = decodeAudioFile(file, storyPath);
   if (!decoded) return Error{decoded.error};
   if (!decoded.warning.empty()) logWarning(decoded.warning);
   return std::unique_ptr<Asset>(std::make_unique<AudioClip>(std::move(decoded.clip)));

@@ -31,7 +31,12 @@ AudioDecodeResult decodeAudio(std::span<const std::uint8_t> bytes, std::string_v
 }
 
 AudioDecodeResult decodeAudioFile(const std::filesystem::path& path) {
-  const std::string name = path.generic_string();
+  return decodeAudioFile(path, path.generic_string());
+}
+
+AudioDecodeResult decodeAudioFile(const std::filesystem::path& path,
+                                  std::string_view nameInMessages) {
+  const std::string name(nameInMessages);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
     return AudioDecodeResult::failure(name + ": is a directory, not an audio file");

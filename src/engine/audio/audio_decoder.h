@@ -15,6 +15,9 @@ namespace engine {
 AudioDecodeResult decodeAudio(std::span<const std::uint8_t> bytes, std::string_view nameHint);
 
 // Reads the whole file and decodes it as decodeAudio does; an unreadable file is an error.
+// Messages name the file by `path`, or by `nameInMessages` (a story-relative path) when given.
 AudioDecodeResult decodeAudioFile(const std::filesystem::path& path);
+AudioDecodeResult decodeAudioFile(const std::filesystem::path& path,
+                                  std::string_view nameInMessages);
 
 }  // namespace engine

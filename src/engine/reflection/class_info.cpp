@@ -1,16 +1,8 @@
 #include "engine/reflection/class_info.h"
 
-#include <map>
+#include <filesystem>
 
 namespace engine {
-namespace {
-
-std::map<std::string, const ClassInfo*, std::less<>>& registry() {
-  static std::map<std::string, const ClassInfo*, std::less<>> classes;
-  return classes;
-}
-
-}  // namespace
 
 bool ClassInfo::isA(const ClassInfo& other) const {
   for (const ClassInfo* c = this; c != nullptr; c = c->base) {
@@ -47,22 +39,37 @@ const PropertyInfo* ClassInfo::findOwnProperty(std::string_view propertyName) co
   return nullptr;
 }
 
-bool registerClass(const ClassInfo& info) {
-  registry()[info.name] = &info;
-  registry()[info.fullName] = &info;
-  return true;
+ClassRegistry& classRegistry() {
+  static ClassRegistry classes("class name");
+  return classes;
+}
+
+std::string sourcePlace(const std::source_location& where) {
+  return std::filesystem::path(where.file_name()).filename().string() + ":" +
+         std::to_string(where.line());
+}
+
+bool registerClassIn(ClassRegistry& registry, const ClassInfo& info,
+                     const std::source_location& where) {
+  const std::string origin = info.fullName + " (" + sourcePlace(where) + ")";
+  bool added = registry.add(info.name, &info, origin);
+  if (info.fullName != info.name) added = registry.add(info.fullName, &info, origin) && added;
+  return added;
+}
+
+bool registerClass(const ClassInfo& info, const std::source_location& where) {
+  return registerClassIn(classRegistry(), info, where);
 }
 
 const ClassInfo* findClass(std::string_view name) {
-  auto& classes = registry();
-  auto it = classes.find(name);
-  return it == classes.end() ? nullptr : it->second;
+  const ClassInfo* const* found = classRegistry().find(name);
+  return found == nullptr ? nullptr : *found;
 }
 
 std::vector<const ClassInfo*> allClasses() {
   std::vector<const ClassInfo*> out;
-  for (const auto& [name, info] : registry()) {
-    if (name == info->fullName) out.push_back(info);
+  for (const auto& entry : classRegistry().entries()) {
+    if (entry.name == entry.value->fullName) out.push_back(entry.value);
   }
   return out;
 }

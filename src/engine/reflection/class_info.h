@@ -9,6 +9,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/base/name_registry.h"
 #include "engine/object/object.h"
 
 namespace engine {
@@ -60,6 +62,9 @@ class ClassInfo {
   std::vector<FieldInfo> fields;  // own fields, declaration order
   std::vector<PropertyInfo> properties;
   Object* (*create)() = nullptr;  // null for abstract classes and records
+  // The class's checks across its fields once a story file has set them (C::ValidateLoaded,
+  // as records have); null when it has none.
+  bool (*validateLoaded)(const void* instance, LoadContext& context) = nullptr;
 
   bool isA(const ClassInfo& other) const;
   // Assets are named by path in story files; everything else by id.
@@ -78,8 +83,16 @@ class ClassInfo {
 };
 
 // Classes by short name ("LorekitController") and by full name ("Brimwood.Lorekit...").
-bool registerClass(const ClassInfo& info);
+using ClassRegistry = NameRegistry<const ClassInfo*>;
+ClassRegistry& classRegistry();  // the program's
+// Registers `info` under both its names; `where` is the place that defines the class.
+bool registerClassIn(ClassRegistry& registry, const ClassInfo& info,
+                     const std::source_location& where);
+bool registerClass(const ClassInfo& info,
+                   const std::source_location& where = std::source_location::current());
 const ClassInfo* findClass(std::string_view name);
+// "file.cpp:12", for messages about what registered something.
+std::string sourcePlace(const std::source_location& where);
 std::vector<const ClassInfo*> allClasses();
 
 // Builds the field list of class C. Members may belong to C or to one of its bases.
@@ -154,6 +167,13 @@ ClassInfo makeClassInfo(std::string_view fullName) {
   if constexpr (detail::HasDeclareFields<C>) {
     FieldList<C> list(info);
     C::DeclareFields(list);
+  }
+  if constexpr (requires(const C& object, LoadContext& context) {
+                  C::ValidateLoaded(object, context);
+                }) {
+    info.validateLoaded = [](const void* instance, LoadContext& context) {
+      return C::ValidateLoaded(*detail::instanceAs<C>(instance), context);
+    };
   }
   return info;
 }

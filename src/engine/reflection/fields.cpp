@@ -80,6 +80,7 @@ bool loadFieldsOf(const ClassInfo& cls, void* instance, const nlohmann::json& va
     if (field.mode == FieldMode::Owner && field.setOwner != nullptr)
       field.setOwner(field.address(instance), context.owner);
   });
+  if (ok && cls.validateLoaded != nullptr) ok = cls.validateLoaded(instance, context);
   return ok;
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/quoted.h"
 #include "engine/log/log.h"
 #include "engine/resources/story_path.h"
 
@@ -15,23 +16,24 @@ struct LoaderEntry {
   AssetLoader loader;
 };
 
-std::vector<LoaderEntry>& loaders() {
-  static std::vector<LoaderEntry> all;
+NameRegistry<LoaderEntry>& loaderRegistry() {
+  static NameRegistry<LoaderEntry> all("asset loader for");
   return all;
 }
 
 // The loader registered for the nearest class in `type`'s chain; for a general type (any
 // object, any asset) the loader of a more specific class that reads the file's extension.
 const LoaderEntry* loaderFor(const ClassInfo& type, std::string_view extension = {}) {
+  const auto& loaders = loaderRegistry().entries();
   for (const ClassInfo* c = &type; c != nullptr; c = c->base) {
-    for (const auto& entry : loaders()) {
-      if (entry.type == c) return &entry;
+    for (const auto& entry : loaders) {
+      if (entry.value.type == c) return &entry.value;
     }
   }
-  for (const auto& entry : loaders()) {
-    if (!entry.type->isA(type)) continue;
-    for (const auto& e : entry.extensions) {
-      if (e == extension) return &entry;
+  for (const auto& entry : loaders) {
+    if (!entry.value.type->isA(type)) continue;
+    for (const auto& e : entry.value.extensions) {
+      if (e == extension) return &entry.value;
     }
   }
   return nullptr;
@@ -44,15 +46,19 @@ std::string resourceKey(std::string_view resourcePath) {
 }  // namespace
 
 bool registerAssetLoader(const ClassInfo& type, std::vector<std::string> extensions,
-                         AssetLoader loader) {
-  loaders().push_back({&type, std::move(extensions), std::move(loader)});
-  return true;
+                         AssetLoader loader, const std::source_location& where) {
+  return loaderRegistry().add(type.fullName, {&type, std::move(extensions), std::move(loader)},
+                              "the loader in " + sourcePlace(where));
+}
+
+const std::vector<std::string>& assetLoaderProblems() {
+  return loaderRegistry().problems();
 }
 
 Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassInfo& type) {
   if (auto it = assets_.find(storyPath); it != assets_.end()) {
     if (!it->second->isA(type))
-      return Error{"\"" + std::string(storyPath) + "\" is a " + it->second->classInfo().name +
+      return Error{engine::quoted(storyPath) + " is a " + it->second->classInfo().name +
                    ", expected a " + type.name};
     return it->second.get();
   }
@@ -61,7 +67,7 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
   const std::string extension = std::filesystem::path(storyPath).extension().string();
   const LoaderEntry* entry = loaderFor(type, extension);
   if (entry == nullptr)
-    return Error{"\"" + std::string(storyPath) + "\" is not a kind of asset this story can use (" +
+    return Error{engine::quoted(storyPath) + " is not a kind of asset this story can use (" +
                  type.name + ")"};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file.value(), ec))
@@ -71,7 +77,7 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
   if (!loaded) return loaded.error();
   std::unique_ptr<Asset> asset = std::move(loaded.value());
   if (!asset->isA(type))
-    return Error{"\"" + std::string(storyPath) + "\" holds a " + asset->classInfo().name +
+    return Error{engine::quoted(storyPath) + " holds a " + asset->classInfo().name +
                  ", expected a " + type.name};
   if (asset->name().empty()) asset->setName(std::filesystem::path(storyPath).stem().string());
   Asset* raw = asset.get();
@@ -89,8 +95,12 @@ Asset* ResourceStore::Load(std::string_view resourcePath, const ClassInfo& type)
   for (const auto& extension : entry->extensions) {
     const std::string storyPath = key + extension;
     auto file = resolveStoryPath(root_, storyPath);
+    if (!file) {
+      logError(file.error().message);
+      return nullptr;
+    }
     std::error_code ec;
-    if (!file || !std::filesystem::is_regular_file(file.value(), ec)) continue;
+    if (!std::filesystem::is_regular_file(file.value(), ec)) continue;
     auto loaded = loadFile(storyPath, type);
     if (!loaded) {
       logError(loaded.error().message);
@@ -118,6 +128,13 @@ void ResourceStore::Release(Asset* asset) {
   }
 }
 
+std::string_view ResourceStore::storyPathOf(const Asset& asset) const {
+  for (const auto& [key, held] : assets_) {
+    if (held.get() == &asset) return key;
+  }
+  return {};
+}
+
 void ResourceStore::sweep(const std::function<bool(const Asset&)>& inUse) {
   for (auto it = assets_.begin(); it != assets_.end();) {
     if (inUse(*it->second)) {
@@ -130,17 +147,18 @@ void ResourceStore::sweep(const std::function<bool(const Asset&)>& inUse) {
 
 namespace {
 
-Result<std::string> readWholeFile(const std::filesystem::path& file) {
+Result<std::string> readWholeFile(const std::filesystem::path& file, std::string_view storyPath) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{file.string() + ": cannot be opened"};
+  if (!in) return Error{std::string(storyPath) + ": cannot be opened"};
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file, std::string_view,
-                                             const ClassInfo&, ResourceStore&) {
-  auto text = readWholeFile(file);
+Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file,
+                                             std::string_view storyPath, const ClassInfo&,
+                                             ResourceStore&) {
+  auto text = readWholeFile(file, storyPath);
   if (!text) return text.error();
   auto asset = std::make_unique<TextAsset>();
   asset->text = std::move(text.value());
@@ -152,7 +170,7 @@ Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file, 
 Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
                                              std::string_view storyPath, const ClassInfo& type,
                                              ResourceStore& store) {
-  auto text = readWholeFile(file);
+  auto text = readWholeFile(file, storyPath);
   if (!text) return text.error();
   nlohmann::json document;
   try {

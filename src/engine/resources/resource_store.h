@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,13 @@ using AssetLoader = std::function<Result<std::unique_ptr<Asset>>(
     ResourceStore& store)>;
 
 // Registers the loader used for `type` and its derived classes, with the file extensions it
-// reads (".json"), tried in order by `Load`.
+// reads (".json"), tried in order by `Load`. One loader per type: a second one is refused and
+// reported by registrationProblems().
 bool registerAssetLoader(const ClassInfo& type, std::vector<std::string> extensions,
-                         AssetLoader loader);
+                         AssetLoader loader,
+                         const std::source_location& where = std::source_location::current());
+// Clashes between asset loaders, for registrationProblems().
+const std::vector<std::string>& assetLoaderProblems();
 
 // The story's assets. Files are named by story-relative paths ("Audio/intro.ogg");
 // resources by paths under "Resources/" without extension ("Lorekit/abc_Resource",
@@ -47,6 +52,10 @@ class ResourceStore {
   Asset* add(std::string_view resourcePath, std::unique_ptr<Asset> asset);
   // Frees a loaded asset now; references to it test dead.
   void Release(Asset* asset);
+
+  // Where a held asset came from, for messages: its story path ("Resources/Strings.xml"), or
+  // the key an asset made in code was put under. Empty for an asset the store does not hold.
+  std::string_view storyPathOf(const Asset& asset) const;
 
   size_t loadedCount() const { return assets_.size(); }
   bool isLoaded(std::string_view key) const { return assets_.count(std::string(key)) > 0; }

@@ -2,11 +2,12 @@
 
 #include <system_error>
 
+#include "engine/base/quoted.h"
+
 namespace engine {
 
-Result<std::filesystem::path> resolveStoryPath(const std::filesystem::path& storyRoot,
-                                               std::string_view storyPath) {
-  const std::string quoted = "\"" + std::string(storyPath) + "\"";
+Status checkStoryPathText(std::string_view storyPath) {
+  const std::string quoted = engine::quoted(storyPath);
   if (storyPath.empty()) return Error{"empty path"};
   if (storyPath.find('\\') != std::string_view::npos)
     return Error{"path " + quoted + " uses '\\'; write '/' between folders"};
@@ -18,6 +19,14 @@ Result<std::filesystem::path> resolveStoryPath(const std::filesystem::path& stor
     if (part == ".." || part == ".")
       return Error{"path " + quoted + " may not contain \".\" or \"..\" parts"};
   }
+  return {};
+}
+
+Result<std::filesystem::path> resolveStoryPath(const std::filesystem::path& storyRoot,
+                                               std::string_view storyPath) {
+  if (Status text = checkStoryPathText(storyPath); !text) return Error{text.message()};
+  const std::string quoted = engine::quoted(storyPath);
+  const std::filesystem::path relative(storyPath);
   std::error_code ec;
   const auto root = std::filesystem::weakly_canonical(storyRoot, ec);
   if (ec) return Error{"story folder " + storyRoot.string() + " cannot be read: " + ec.message()};

@@ -13,4 +13,7 @@ namespace engine {
 Result<std::filesystem::path> resolveStoryPath(const std::filesystem::path& storyRoot,
                                                std::string_view storyPath);
 
+// The rules of resolveStoryPath that need no story folder: everything but the links.
+Status checkStoryPathText(std::string_view storyPath);
+
 }  // namespace engine

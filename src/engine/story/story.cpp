@@ -5,16 +5,24 @@
 namespace engine {
 namespace {
 
-std::vector<StoryValidator>& validators() {
-  static std::vector<StoryValidator> all;
+NameRegistry<StoryValidator>& validators() {
+  static NameRegistry<StoryValidator> all("story check");
   return all;
 }
 
 }  // namespace
 
-bool registerStoryValidator(StoryValidator validator) {
-  validators().push_back(std::move(validator));
-  return true;
+bool registerStoryValidator(std::string name, StoryValidator validator,
+                            const std::source_location& where) {
+  return validators().add(std::move(name), std::move(validator),
+                          "the check in " + sourcePlace(where));
+}
+
+std::vector<std::string> registrationProblems() {
+  std::vector<std::string> problems = classRegistry().problems();
+  for (const auto* more : {&assetLoaderProblems(), &validators().problems()})
+    problems.insert(problems.end(), more->begin(), more->end());
+  return problems;
 }
 
 Result<StoryManifest> openStory(const std::filesystem::path& storyRoot) {
@@ -23,15 +31,15 @@ Result<StoryManifest> openStory(const std::filesystem::path& storyRoot) {
 }
 
 Result<StoryManifest> openStory(const std::filesystem::path& storyRoot, ResourceStore& store) {
-  auto manifest = loadStoryManifest(storyRoot);
-  if (!manifest) return manifest.error();
   std::vector<std::string> errors;
+  auto manifest = readStoryManifest(storyRoot, errors);
+  if (!manifest) return manifest.error();
   store.setRoot(storyRoot);
   for (const auto& scene : manifest.value().scenes) {
     auto loaded = loadSceneFile(sceneFilePath(scene), store);
     if (!loaded) errors.push_back(loaded.error().message);
   }
-  for (const auto& validate : validators()) validate(storyRoot, errors);
+  for (const auto& validator : validators().entries()) validator.value(storyRoot, errors);
   if (!errors.empty()) {
     std::string report;
     for (const auto& e : errors) report += (report.empty() ? "" : "\n") + e;

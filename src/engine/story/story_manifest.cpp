@@ -13,10 +13,12 @@ std::string sceneFilePath(const std::string& sceneName) {
   return "scenes/" + sceneName + ".json";
 }
 
-Result<StoryManifest> loadStoryManifest(const std::filesystem::path& storyRoot) {
+Result<StoryManifest> readStoryManifest(const std::filesystem::path& storyRoot,
+                                        std::vector<std::string>& problems) {
   const auto file = storyRoot / kManifestFile;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{file.string() + ": cannot be opened (is this a story folder?)"};
+  if (!in)
+    return Error{std::string(kManifestFile) + ": cannot be opened (is this a story folder?)"};
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(in);
@@ -29,12 +31,13 @@ Result<StoryManifest> loadStoryManifest(const std::filesystem::path& storyRoot) 
     context.fail("expected an object, got " + describeJsonType(document));
     return Error{context.report()};
   }
+  bool sceneListRead = true;
   for (const auto& [key, value] : document.items()) {
     auto scope = context.at(key);
     if (key == "title") {
       FieldCodec<std::string>::load(manifest.title, value, context);
     } else if (key == "scenes") {
-      FieldCodec<std::vector<std::string>>::load(manifest.scenes, value, context);
+      sceneListRead = FieldCodec<std::vector<std::string>>::load(manifest.scenes, value, context);
     } else if (key == "settings") {
       std::unordered_map<std::string, std::string> settings;
       if (FieldCodec<std::unordered_map<std::string, std::string>>::load(settings, value, context))
@@ -43,9 +46,12 @@ Result<StoryManifest> loadStoryManifest(const std::filesystem::path& storyRoot) 
       context.fail("unknown key \"" + key + "\" (expected \"title\", \"scenes\", \"settings\")");
     }
   }
-  if (context.ok()) {
+  if (!sceneListRead) {
+    manifest.scenes.clear();
+  } else {
     auto scope = context.at("scenes");
     if (manifest.scenes.empty()) context.fail("the story needs at least one scene");
+    std::vector<std::string> usable;
     std::set<std::string> seen;
     for (size_t i = 0; i < manifest.scenes.size(); ++i) {
       auto item = context.at(i);
@@ -55,11 +61,25 @@ Result<StoryManifest> loadStoryManifest(const std::filesystem::path& storyRoot) 
         context.fail("\"" + name + "\" is not a valid scene name");
       } else if (!seen.insert(name).second) {
         context.fail("scene \"" + name + "\" is listed twice");
+      } else {
+        usable.push_back(name);
       }
     }
+    manifest.scenes = std::move(usable);
   }
-  if (!context.ok()) return Error{context.report()};
+  // Without scenes there is no scene file to go on to.
+  if (manifest.scenes.empty()) return Error{context.report()};
+  problems.insert(problems.end(), context.errors().begin(), context.errors().end());
   return manifest;
+}
+
+Result<StoryManifest> loadStoryManifest(const std::filesystem::path& storyRoot) {
+  std::vector<std::string> problems;
+  auto manifest = readStoryManifest(storyRoot, problems);
+  if (!manifest || problems.empty()) return manifest;
+  std::string report;
+  for (const auto& problem : problems) report += (report.empty() ? "" : "\n") + problem;
+  return Error{report};
 }
 
 }  // namespace engine

@@ -19,6 +19,12 @@ struct StoryManifest {
 
 inline constexpr const char* kManifestFile = "story.json";
 
+// Reads story.json and appends each of its problems to `problems`. Fails only when there is
+// nothing to go on: the file cannot be read or parsed, or it has no usable scene list. A
+// scene name that is refused is left out of the list.
+Result<StoryManifest> readStoryManifest(const std::filesystem::path& storyRoot,
+                                        std::vector<std::string>& problems);
+// The manifest only when it has no problem at all.
 Result<StoryManifest> loadStoryManifest(const std::filesystem::path& storyRoot);
 
 // Story-relative path of a scene's file: "scenes/<name>.json".

@@ -148,7 +148,12 @@ TEST(VorbisDecoding, AnyTruncationOrCorruptionDecodesOrFailsCleanly) {
   for (std::size_t length = 4; length < good.size(); length += 151) {
     const Bytes prefix(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
     const AudioDecodeResult result = decodeAudio(prefix, "cut.ogg");
-    EXPECT_TRUE(result.ok() || !result.error.empty());
+    if (result.ok()) {  // cut inside the audio: what is there, and a warning
+      for (float s : result.clip->samples) ASSERT_TRUE(std::isfinite(s));
+      EXPECT_EQ(result.warning.rfind("cut.ogg: ", 0), 0u) << length << ": " << result.warning;
+    } else {
+      EXPECT_EQ(result.error.rfind("cut.ogg: ", 0), 0u) << length << ": " << result.error;
+    }
   }
   for (std::size_t at = 0; at < good.size(); at += 97) {
     Bytes bad = good;
@@ -157,7 +162,7 @@ TEST(VorbisDecoding, AnyTruncationOrCorruptionDecodesOrFailsCleanly) {
     if (result.ok()) {
       for (float s : result.clip->samples) ASSERT_TRUE(std::isfinite(s));
     } else {
-      EXPECT_FALSE(result.error.empty());
+      EXPECT_EQ(result.error.rfind("poked.ogg: ", 0), 0u) << result.error;
     }
   }
 }

@@ -184,7 +184,15 @@ TEST(WavDecoder, SurvivesTruncationAndCorruptionAnywhere) {
   for (std::size_t length = 0; length <= good.size(); ++length) {
     const Bytes prefix(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
     const AudioDecodeResult result = decodeWav(prefix, "cut.wav");
-    EXPECT_TRUE(result.ok() || !result.error.empty());
+    if (length == good.size()) {
+      ASSERT_TRUE(result.ok()) << result.error;
+      EXPECT_TRUE(result.warning.empty()) << result.warning;
+    } else if (result.ok()) {  // cut inside the data: what is there, and a warning
+      EXPECT_EQ(result.clip->samples.size() % result.clip->channels, 0u);
+      EXPECT_EQ(result.warning.rfind("cut.wav: ", 0), 0u) << length << ": " << result.warning;
+    } else {
+      EXPECT_EQ(result.error.rfind("cut.wav: ", 0), 0u) << length << ": " << result.error;
+    }
   }
   const std::uint8_t poison[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
   for (std::size_t at = 0; at < good.size(); ++at) {
@@ -195,7 +203,7 @@ TEST(WavDecoder, SurvivesTruncationAndCorruptionAnywhere) {
       if (result.ok()) {
         EXPECT_EQ(result.clip->samples.size() % result.clip->channels, 0u);
       } else {
-        EXPECT_FALSE(result.error.empty());
+        EXPECT_EQ(result.error.rfind("poked.wav: ", 0), 0u) << result.error;
       }
     }
   }

@@ -57,6 +57,8 @@ TEST(SdlAudioWithoutDevice, WarnsOnceAndDiscardsTheSound) {
   EXPECT_EQ(device.queuedFrames(), 0u);
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_EQ(capture.lines()[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(capture.lines()[0].message.rfind("No sound device could be opened (", 0), 0u)
+      << capture.lines()[0].message;
 }
 
 }  // namespace

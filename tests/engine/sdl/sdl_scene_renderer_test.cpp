@@ -234,16 +234,19 @@ TEST_F(SceneRendering, SpriteWithTooFewPixelsWarnsOnceAndIsSkipped) {
   draw();
   draw();
   draw();
-  EXPECT_EQ(capture.lines().size(), 1u);
-  EXPECT_EQ(capture.lines().front().level, engine::LogLevel::Warning);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(capture.lines().front(),
+            (engine::LogLine{engine::LogLevel::Warning,
+                             "The sprite broken is not drawn: it holds 40000 bytes for 100 x 200 "
+                             "pixels"}));
   EXPECT_EQ(pixel(200, 100), kBackground);
 }
 
-// Needs DejaVu Sans (fonts-dejavu-core) and SDL_ttf; skipped on machines without them.
+// Needs DejaVu Sans (fonts-dejavu-core), which scripts/install-deps installs.
 class TextRendering : public SceneRendering {
  protected:
   void SetUp() override {
-    if (!engine::findSystemFont()) GTEST_SKIP() << "no system font installed";
+    ASSERT_TRUE(engine::findSystemFont()) << "no system font installed (run scripts/install-deps)";
   }
   bool inkAround(int x, int y, int radius) const {
     for (int dy = -radius; dy <= radius; ++dy) {
@@ -262,9 +265,7 @@ TEST_F(TextRendering, LabelIsDrawnAtItsPositionAndRedrawnOnlyWhenItsTextChanges)
   label->transform().localPosition = {100, 150, 0};
   engine::LogCapture capture;
   draw();
-  if (scene_->textTextures().size() == 0 && !capture.lines().empty()) {
-    GTEST_SKIP() << capture.lines().front().message;  // e.g. SDL_ttf is not installed
-  }
+  EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().message;
   EXPECT_TRUE(inkAround(100, kHeight - 150, 12));
   EXPECT_FALSE(inkAround(300, kHeight - 150, 12));
   draw();

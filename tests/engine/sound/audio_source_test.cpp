@@ -131,8 +131,9 @@ TEST_F(AudioSourceTest, OneShotsOverlapOnTopAndLeaveTheClipAlone) {
 
   engine::LogCapture log;
   source->PlayOneShot(nullptr, 1.0f);
-  EXPECT_EQ(log.lines().size(), 1u);
-  EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(log.lines(),
+            (std::vector<engine::LogLine>{
+                {engine::LogLevel::Warning, "PlayOneShot on \"Speaker\" was given no clip"}}));
 }
 
 TEST_F(AudioSourceTest, StoredSettingsComeFromSceneFilesAndCopiesGetTheirOwnPlayer) {
