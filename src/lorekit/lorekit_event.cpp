@@ -1,5 +1,6 @@
 #include "lorekit/lorekit_event.h"
 
+#include "engine/runtime/runtime.h"
 #include "lorekit/lorekit_sequence.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitEvent, "Brimwood.Lorekit.LorekitEvent")
@@ -37,6 +38,11 @@ StringObjectDictionary* LorekitEvent::relaventObjects() const {
   StringObjectDictionary* table = sequence->cachedObjects.find(eventGuid);
   if (table != nullptr) table->Initialize();
   return table;
+}
+
+engine::World* LorekitEvent::world() const {
+  if (const LorekitSequence* sequence = tableOwner.get()) return sequence->world();
+  return engine::runningWorld();
 }
 
 RuntimeTable* LorekitEvent::runtimeObjects() const {

@@ -84,6 +84,9 @@ class LorekitEvent : public engine::DataAsset {
   // Its sequence's runtime table; null whenever relaventObjects() is.
   RuntimeTable* runtimeObjects() const;
   const std::string& GetEventGuid() const { return eventGuid; }
+  // The world the event runs in: its sequence's, or the running story's for an event that
+  // is bound to none.
+  engine::World* world() const;
 
   static void DeclareFields(engine::FieldList<LorekitEvent>& fields) {
     fields.runtime<&LorekitEvent::eventType_>("eventType")

@@ -1,6 +1,5 @@
 #include "lorekit/actions/find_game_object.h"
 
-#include "engine/runtime/runtime.h"
 #include "lorekit/lorekit_sequence.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::FindGameObject, "Brimwood.Lorekit.FindGameObject")
@@ -8,7 +7,7 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::FindGameObject, "Brimwood.Lorekit.FindGam
 namespace Brimwood::Lorekit {
 
 void FindGameObject::DoEnable(LorekitSequence& aParentSequence) {
-  const engine::World* world = engine::runningWorld();
+  const engine::World* world = aParentSequence.world();
   engine::GameObject* found = world ? world->find(gameObjectName) : nullptr;
   if (found != nullptr) aParentSequence.runtimeObjects[key] = engine::Ref<engine::Object>(found);
 }

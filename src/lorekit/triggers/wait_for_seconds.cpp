@@ -1,13 +1,11 @@
 #include "lorekit/triggers/wait_for_seconds.h"
 
-#include "engine/runtime/runtime.h"
-
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::WaitForSeconds, "Brimwood.Lorekit.WaitForSeconds")
 
 namespace Brimwood::Lorekit {
 
 bool WaitForSeconds::CheckConditions() {
-  const engine::World* world = engine::runningWorld();
+  const engine::World* world = this->world();
   elapsedTime += world ? world->time().deltaTime : 0.0f;
   return elapsedTime >= secondsToWait;
 }

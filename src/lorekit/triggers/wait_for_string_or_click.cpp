@@ -1,7 +1,5 @@
 #include "lorekit/triggers/wait_for_string_or_click.h"
 
-#include "engine/runtime/runtime.h"
-
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::WaitForStringOrClick,
                     "Brimwood.Lorekit.WaitForStringOrClick")
 
@@ -9,7 +7,7 @@ namespace Brimwood::Lorekit {
 
 bool WaitForStringOrClick::CheckConditions() {
   if (receivedMatches(triggerString, stringToWaitFor)) return true;
-  engine::World* world = engine::runningWorld();
+  engine::World* world = this->world();
   return world != nullptr && world->input().primaryWentDown();
 }
 

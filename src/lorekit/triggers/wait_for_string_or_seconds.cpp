@@ -1,7 +1,5 @@
 #include "lorekit/triggers/wait_for_string_or_seconds.h"
 
-#include "engine/runtime/runtime.h"
-
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::WaitForStringOrSeconds,
                     "Brimwood.Lorekit.WaitForStringOrSeconds")
 
@@ -9,7 +7,7 @@ namespace Brimwood::Lorekit {
 
 bool WaitForStringOrSeconds::CheckConditions() {
   if (receivedMatches(triggerString, stringToWaitFor)) return true;
-  const engine::World* world = engine::runningWorld();
+  const engine::World* world = this->world();
   elapsedTime += world ? world->time().deltaTime : 0.0f;
   return elapsedTime >= secondsToWait;
 }
