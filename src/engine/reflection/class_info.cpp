@@ -32,6 +32,21 @@ const FieldInfo* ClassInfo::findField(std::string_view fieldName) const {
   return nullptr;
 }
 
+const OperationInfo* ClassInfo::findOperation(std::string_view operationName) const {
+  for (const ClassInfo* c = this; c != nullptr; c = c->base) {
+    for (const OperationInfo& operation : c->operations)
+      if (operation.name == operationName) return &operation;
+  }
+  return nullptr;
+}
+
+bool invokeOperation(Object& target, const AnimationEvent& event) {
+  const OperationInfo* operation = target.classInfo().findOperation(event.functionName);
+  if (operation == nullptr) return false;
+  operation->invoke(instancePointer(target), event);
+  return true;
+}
+
 const PropertyInfo* ClassInfo::findOwnProperty(std::string_view propertyName) const {
   for (const PropertyInfo& property : properties) {
     if (property.name == propertyName) return &property;

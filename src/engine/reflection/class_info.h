@@ -20,6 +20,7 @@
 
 #include "engine/base/name_registry.h"
 #include "engine/object/object.h"
+#include "engine/reflection/operation.h"
 
 namespace engine {
 
@@ -61,7 +62,8 @@ class ClassInfo {
   const ClassInfo* base = nullptr;
   std::vector<FieldInfo> fields;  // own fields, declaration order
   std::vector<PropertyInfo> properties;
-  Object* (*create)() = nullptr;  // null for abstract classes and records
+  std::vector<OperationInfo> operations;  // own operations callable by name
+  Object* (*create)() = nullptr;          // null for abstract classes and records
   // The class's checks across its fields once a story file has set them (C::ValidateLoaded,
   // as records have); null when it has none.
   bool (*validateLoaded)(const void* instance, LoadContext& context) = nullptr;
@@ -73,6 +75,8 @@ class ClassInfo {
   // Own class first, then each base in turn, nearest first.
   const FieldInfo* findField(std::string_view fieldName) const;
   const PropertyInfo* findOwnProperty(std::string_view propertyName) const;
+  // Own class first, then each base in turn.
+  const OperationInfo* findOperation(std::string_view operationName) const;
 
   // Every field, base classes' first, in declaration order.
   template <class F>
@@ -115,6 +119,9 @@ class FieldList {
   }
   template <auto Getter, auto Setter>
   FieldList& property(const char* name);
+  // An operation data may call by name (see engine/reflection/operation.h).
+  template <auto Method>
+  FieldList& operation(const char* name);
 
  private:
   template <auto Member, FieldMode Mode>
@@ -277,6 +284,46 @@ FieldList<C>& FieldList<C>::property(const char* name) {
     (detail::instanceAs<C>(instance)->*Setter)(std::any_cast<V>(value));
   };
   info_.properties.push_back(std::move(property));
+  return *this;
+}
+
+namespace detail {
+// Calls `method` on `self` with what it takes out of the event.
+template <class S, class K, class R>
+void callWithEvent(S& self, R (K::*method)(), const AnimationEvent&) {
+  (self.*method)();
+}
+template <class S, class K, class R, class A>
+void callWithEvent(S& self, R (K::*method)(A), const AnimationEvent& event) {
+  using P = std::decay_t<A>;
+  if constexpr (std::is_same_v<P, AnimationEvent>) {
+    (self.*method)(event);
+  } else if constexpr (std::is_same_v<P, std::string>) {
+    (self.*method)(event.stringParameter);
+  } else if constexpr (std::is_floating_point_v<P>) {
+    (self.*method)(static_cast<P>(event.floatParameter));
+  } else if constexpr (std::is_integral_v<P>) {
+    (self.*method)(static_cast<P>(event.intParameter));
+  } else if constexpr (std::is_pointer_v<P> &&
+                       std::is_base_of_v<Object, std::remove_pointer_t<P>>) {
+    (self.*method)(dynamic_cast<P>(event.objectReferenceParameter.get()));
+  } else {
+    static_assert(sizeof(P) == 0,
+                  "an operation's parameter must be a string, a float, an integer, an object or "
+                  "the whole AnimationEvent");
+  }
+}
+}  // namespace detail
+
+template <class C>
+template <auto Method>
+FieldList<C>& FieldList<C>::operation(const char* name) {
+  OperationInfo operation;
+  operation.name = name;
+  operation.invoke = [](void* instance, const AnimationEvent& event) {
+    detail::callWithEvent(*detail::instanceAs<C>(instance), Method, event);
+  };
+  info_.operations.push_back(std::move(operation));
   return *this;
 }
 

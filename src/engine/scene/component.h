@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/vector_math.h"
 #include "engine/reflection/class_info.h"
 #include "engine/routine/routine.h"
 
@@ -53,6 +54,15 @@ class Component : public Object {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+
+  // Pointer events on the object's 2-D box collider, called by the world on each enabled
+  // component of the object in the frame they happen, after the frame's input and before
+  // Update: pressed on the collider; released after a press that began on it, wherever the
+  // pointer is then; entered; left. `screenPosition`: input pixels, origin bottom-left.
+  virtual void OnPointerDown(Vector2 screenPosition) { (void)screenPosition; }
+  virtual void OnPointerUp(Vector2 screenPosition) { (void)screenPosition; }
+  virtual void OnPointerEnter(Vector2 screenPosition) { (void)screenPosition; }
+  virtual void OnPointerExit(Vector2 screenPosition) { (void)screenPosition; }
 
   // A switchable component calls this after its on/off switch changed, so the world sends
   // OnEnable or OnDisable and queues Start as needed.

@@ -185,9 +185,8 @@ std::unique_ptr<GameObject> copyTree(const GameObject& original, CloneContext& c
   return copy;
 }
 
-}  // namespace
-
-GameObject* World::instantiate(const GameObject& original) {
+// The copy of a tree, not yet in the world.
+std::unique_ptr<GameObject> cloneTree(const GameObject& original) {
   // Every copy must exist before any field is copied, so that a reference to an object
   // later in the tree already finds its copy.
   CloneContext context;
@@ -199,6 +198,20 @@ GameObject* World::instantiate(const GameObject& original) {
                   instancePointer(const_cast<Component&>(*pair.original)), context);
   }
   copy->setName(original.name() + "(Clone)");
+  return copy;
+}
+
+}  // namespace
+
+GameObject* World::instantiate(const GameObject& original) {
+  return adopt(cloneTree(original));
+}
+
+GameObject* World::instantiate(const GameObject& original, Vector3 position, float rotation) {
+  std::unique_ptr<GameObject> copy = cloneTree(original);
+  // Placed before it joins the world, so its Awake already sees where it is.
+  copy->transform().localPosition = position;
+  copy->transform().localRotation = rotation;
   return adopt(std::move(copy));
 }
 

@@ -65,6 +65,7 @@ class World {
   void runFrame();
   const Time& time() const { return time_; }
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Random& random() { return random_; }
   ResourceStore& resources() { return resources_; }
   // All sound of the world is mixed here; the platform pulls the mix once per frame.
@@ -78,6 +79,9 @@ class World {
   // References between objects inside the tree point at the copies; references to
   // anything outside keep their target.
   GameObject* instantiate(const GameObject& original);
+  // The same, with the copy placed at a world position and turned to a world rotation
+  // (degrees about the depth axis).
+  GameObject* instantiate(const GameObject& original, Vector3 position, float rotation);
   // Scene object (with its subtree) or component. Dead at once, freed at the end of frame.
   void destroy(Object* object);
   void dontDestroyOnLoad(GameObject* object);
@@ -97,6 +101,12 @@ class World {
     std::vector<T*> out;
     for (Component* c : findAllComponents(T::StaticClass())) out.push_back(static_cast<T*>(c));
     return out;
+  }
+  // Every live component of class T (or derived) on an active object of the scene, in scene
+  // order (each root's tree depth first, parents before children). Allocates nothing.
+  template <class T, class F>
+  void forEachActiveComponent(F&& f) const {
+    for (const auto& root : roots_) visitActive<T>(*root, f);
   }
   size_t rootCount() const { return roots_.size(); }
   GameObject* rootAt(size_t index) const { return roots_[index].get(); }
@@ -124,6 +134,13 @@ class World {
   void notifyDisable(Component& c);
 
  private:
+  template <class T, class F>
+  static void visitActive(const GameObject& object, F& f) {
+    if (!object.isAlive() || !object.activeSelf()) return;
+    for (const auto& c : object.components())
+      if (c->isAlive() && c->isA(T::StaticClass())) f(*static_cast<T*>(c.get()));
+    for (size_t i = 0; i < object.childCount(); ++i) visitActive<T>(*object.child(i), f);
+  }
   friend class GameObject;
   void onActivationChanged(GameObject& object, bool nowActive);
   void queueStart(Component& c);

@@ -20,9 +20,9 @@
 
 #include <SDL.h>
 
+#include "engine/camera/view_mapping.h"
 #include "engine/sdl/sdl_sprite_textures.h"
 #include "engine/sdl/sdl_text_textures.h"
-#include "engine/sdl/view_mapping.h"
 
 namespace engine {
 
