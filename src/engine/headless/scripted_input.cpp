@@ -1,76 +1,32 @@
 #include "engine/headless/scripted_input.h"
 
-#include <fstream>
+#include <algorithm>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/reflection/class_info.h"
+#include "engine/camera/view_mapping.h"
 
 namespace engine {
+namespace {
 
-Result<std::vector<InputStep>> loadInputTimeline(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{file + ": cannot be opened"};
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return Error{file + ": not valid JSON (" + e.what() + ")"};
-  }
-  LoadContext context(file);
-  std::vector<InputStep> steps;
-  if (!document.is_array()) {
-    context.fail("expected a list of input steps");
-    return Error{context.report()};
-  }
-  for (size_t i = 0; i < document.size(); ++i) {
-    auto scope = context.at(i);
-    const auto& node = document[i];
-    if (!node.is_object()) {
-      context.fail("expected an object");
-      continue;
-    }
-    InputStep step;
-    int actions = 0;
-    for (const auto& [key, value] : node.items()) {
-      auto keyScope = context.at(key);
-      if (key == "time") {
-        float t = 0;
-        if (FieldCodec<float>::load(t, value, context)) step.time = t;
-      } else if (key == "frame") {
-        int32_t f = 0;
-        if (FieldCodec<int32_t>::load(f, value, context)) {
-          if (f < 1) context.fail("frames count from 1");
-          step.frame = static_cast<uint64_t>(f);
-        }
-      } else if (key == "tap") {
-        step.kind = InputStep::Kind::Tap;
-        FieldCodec<Vector2>::load(step.position, value, context);
-        ++actions;
-      } else if (key == "trigger") {
-        step.kind = InputStep::Kind::Trigger;
-        FieldCodec<std::string>::load(step.value, value, context);
-        ++actions;
-      } else if (key == "controller") {
-        std::string id;
-        if (FieldCodec<std::string>::load(id, value, context)) step.controller = id;
-      } else if (key == "back") {
-        step.kind = InputStep::Kind::Back;
-        ++actions;
-      } else {
-        context.fail("unknown key \"" + key + "\"");
-      }
-    }
-    if (!step.time && !step.frame) context.fail("a step needs a \"time\" or a \"frame\"");
-    if (actions != 1) context.fail("a step does exactly one of \"tap\", \"trigger\", \"back\"");
-    steps.push_back(std::move(step));
-  }
-  if (!context.ok()) return Error{context.report()};
-  return steps;
+Vector2 toInputPixels(const World& world, Vector2 position, bool worldUnits) {
+  if (!worldUnits) return position;
+  return mainView(world).worldToInput({position.x, position.y, 0});
 }
 
+Vector2 along(Vector2 from, Vector2 to, float t) {
+  return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+}
+
+// A step or a drag's end is due within this much of a frame's time: float game time sums.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
+
 ScriptedInput::ScriptedInput(std::vector<InputStep> steps, TriggerSender sendTrigger)
-    : steps_(std::move(steps)), sendTrigger_(std::move(sendTrigger)), done_(steps_.size(), false) {}
+    : steps_(std::move(steps)), sendTrigger_(std::move(sendTrigger)), done_(steps_.size(), false) {
+  size_t mostFingers = 0;
+  for (const InputStep& step : steps_) mostFingers = std::max(mostFingers, step.touches.size());
+  fingers_.resize(mostFingers);
+}
 
 void ScriptedInput::beforeFrame(World& world, uint64_t frame, double frameTime) {
   Input& input = world.input();
@@ -79,26 +35,132 @@ void ScriptedInput::beforeFrame(World& world, uint64_t frame, double frameTime) 
     input.pointerUp = true;
     releasePending_ = false;
   }
+  ageFingers(input);
+  advanceDrag(world, frameTime);
   for (size_t i = 0; i < steps_.size(); ++i) {
     if (done_[i]) continue;
     const InputStep& step = steps_[i];
-    const bool due = step.frame ? frame >= *step.frame : frameTime + 1e-6 >= *step.time;
+    const bool due = step.frame ? frame >= *step.frame : frameTime + kTimeSlack >= *step.time;
     if (!due) continue;
     done_[i] = true;
-    switch (step.kind) {
-      case InputStep::Kind::Tap:
-        input.pointerPosition = step.position;
-        input.pointerHeld = true;
-        input.pointerDown = true;
-        releasePending_ = true;
-        break;
-      case InputStep::Kind::Trigger:
-        if (sendTrigger_) sendTrigger_(step.value, step.controller);
-        break;
-      case InputStep::Kind::Back:
-        input.backKeyDown = true;
-        break;
+    apply(step, world, frameTime);
+  }
+  if (fingers_.empty()) return;
+  if (input.touches.capacity() < fingers_.size()) input.touches.reserve(fingers_.size());
+  input.touches.clear();
+  for (size_t id = 0; id < fingers_.size(); ++id) {
+    const Finger& f = fingers_[id];
+    if (f.held) input.touches.push_back({static_cast<int>(id), f.position, f.phase});
+  }
+}
+
+void ScriptedInput::apply(const InputStep& step, World& world, double frameTime) {
+  Input& input = world.input();
+  const Vector2 position = toInputPixels(world, step.position, step.worldUnits);
+  switch (step.kind) {
+    case InputStep::Kind::Tap:
+      press(input, position, false);
+      release(input, position);
+      break;
+    case InputStep::Kind::Down:
+      press(input, position, false);
+      break;
+    case InputStep::Kind::Move:
+      input.pointerPosition = position;
+      input.pointerIsTouch = false;
+      break;
+    case InputStep::Kind::Up:
+      release(input, position);
+      break;
+    case InputStep::Kind::Drag:
+      drag_ = Drag{step.position, step.to, step.seconds, frameTime, step.worldUnits};
+      press(input, position, false);
+      break;
+    case InputStep::Kind::Touches:
+      setTouches(step.touches, step.worldUnits, world);
+      break;
+    case InputStep::Kind::Trigger:
+      if (sendTrigger_) sendTrigger_(step.value, step.controller);
+      break;
+    case InputStep::Kind::Back:
+      input.backKeyDown = true;
+      break;
+  }
+}
+
+// Ended fingers were shown for their one frame; the rest hold still until a step moves them.
+void ScriptedInput::ageFingers(Input& input) {
+  for (size_t id = 0; id < fingers_.size(); ++id) {
+    Finger& f = fingers_[id];
+    if (!f.held) continue;
+    if (f.phase == Touch::Phase::Ended) {
+      f = Finger{};
+    } else if (f.liftNextFrame) {
+      f.liftNextFrame = false;
+      f.phase = Touch::Phase::Ended;
+      if (id == 0) release(input, f.position);
+    } else {
+      f.phase = Touch::Phase::Stationary;
     }
+  }
+}
+
+void ScriptedInput::advanceDrag(World& world, double frameTime) {
+  if (!drag_) return;
+  const double gone = frameTime - drag_->startTime;
+  const bool over = gone + kTimeSlack >= drag_->seconds;
+  const float t = over ? 1.0f : static_cast<float>(gone / drag_->seconds);
+  Input& input = world.input();
+  input.pointerPosition = toInputPixels(world, along(drag_->from, drag_->to, t), drag_->worldUnits);
+  if (over) {
+    release(input, input.pointerPosition);
+    drag_.reset();
+  }
+}
+
+void ScriptedInput::setTouches(const std::vector<Vector2>& positions, bool worldUnits,
+                               World& world) {
+  Input& input = world.input();
+  for (size_t id = 0; id < fingers_.size(); ++id) {
+    Finger& f = fingers_[id];
+    if (id < positions.size()) {
+      const Vector2 position = toInputPixels(world, positions[id], worldUnits);
+      if (!f.held || f.phase == Touch::Phase::Ended) {
+        f = Finger{true, position, Touch::Phase::Began, false};
+        if (id == 0) press(input, position, true);
+      } else if (!(f.position == position)) {
+        f.position = position;
+        if (f.phase != Touch::Phase::Began) f.phase = Touch::Phase::Moved;
+        if (id == 0) input.pointerPosition = position;
+      }
+    } else if (f.held && f.phase != Touch::Phase::Ended) {
+      if (f.phase == Touch::Phase::Began) {
+        f.liftNextFrame = true;
+      } else {
+        f.phase = Touch::Phase::Ended;
+        if (id == 0) release(input, f.position);
+      }
+    }
+  }
+}
+
+void ScriptedInput::press(Input& input, Vector2 position, bool touch) {
+  input.pointerPosition = position;
+  input.pointerIsTouch = touch;
+  releasePending_ = false;
+  if (!input.pointerHeld) {
+    input.pointerHeld = true;
+    input.pointerDown = true;
+  }
+}
+
+void ScriptedInput::release(Input& input, Vector2 position) {
+  input.pointerPosition = position;
+  if (input.pointerDown) {
+    releasePending_ = true;  // pressed this very frame: let it be held for one frame
+  } else if (input.pointerHeld) {
+    input.pointerHeld = false;
+    input.pointerUp = true;
   }
 }
 

@@ -1,34 +1,27 @@
 #pragma once
 
-#include <cstdint>
+// Plays an input timeline (input_timeline.h) into the world's input, frame by frame.
+// - tap, down, up, move, drag: a mouse-like primary pointer (it hovers where it was moved).
+// - touches: finger i is the i-th position of the latest touches step. A finger that
+//   appears is Began, one that changed place Moved, else Stationary; a lifted finger is
+//   Ended for one frame, at its last place. Finger 0 is also the primary pointer, as on a
+//   phone (Input::pointerIsTouch).
+// - A release in the frame of its press (a tap, an up or a touch lifted at once) shows the
+//   press for one frame and the release in the next, so no press goes unseen.
+// - A drag goes down at "from" in its step's frame, moves along the straight line each
+//   later frame by the game time gone, and goes up at "to" in the frame its time is over
+//   (the next frame for 0 seconds). A drag that starts while one runs takes over from it.
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/base/result.h"
-#include "engine/base/vector_math.h"
+#include "engine/headless/input_timeline.h"
 #include "engine/platform/input_source.h"
 #include "engine/scene/world.h"
 
 namespace engine {
-
-// Scripted input for headless runs, read from a JSON file: a list of steps, each at a
-// "time" (seconds of game time) or a "frame" (1 is the first frame), doing one thing:
-//   {"time": 1.5, "tap": [x, y]}                  pointer down there, up in the next frame
-//   {"frame": 40, "trigger": "value"}             a trigger value sent to every controller
-//   {"time": 2, "trigger": "value", "controller": "id"}   ... to one controller
-//   {"time": 3, "back": true}                     the system back key
-struct InputStep {
-  std::optional<double> time;
-  std::optional<uint64_t> frame;
-  enum class Kind { Tap, Trigger, Back } kind = Kind::Tap;
-  Vector2 position;
-  std::string value;
-  std::optional<std::string> controller;
-};
-
-Result<std::vector<InputStep>> loadInputTimeline(const std::string& file);
 
 // Sends a trigger value into the story (to every controller, or to one by identifier).
 using TriggerSender =
@@ -41,10 +34,31 @@ class ScriptedInput final : public InputSource {
   void beforeFrame(World& world, uint64_t frame, double frameTime) override;
 
  private:
+  struct Drag {
+    Vector2 from, to;
+    float seconds = 0;
+    double startTime = 0;
+    bool worldUnits = false;
+  };
+  struct Finger {
+    bool held = false;
+    Vector2 position;
+    Touch::Phase phase = Touch::Phase::Began;
+    bool liftNextFrame = false;  // lifted in the frame it went down
+  };
+  void apply(const InputStep& step, World& world, double frameTime);
+  void ageFingers(Input& input);
+  void advanceDrag(World& world, double frameTime);
+  void setTouches(const std::vector<Vector2>& positions, bool worldUnits, World& world);
+  void press(Input& input, Vector2 position, bool touch);
+  void release(Input& input, Vector2 position);
+
   std::vector<InputStep> steps_;
   TriggerSender sendTrigger_;
   std::vector<bool> done_;
   bool releasePending_ = false;
+  std::optional<Drag> drag_;
+  std::vector<Finger> fingers_;  // by finger id; sized once for the timeline's most fingers
 };
 
 }  // namespace engine

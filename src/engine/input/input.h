@@ -19,6 +19,9 @@ struct Input {
   bool pointerHeld = false;
   bool pointerDown = false;
   bool pointerUp = false;
+  // The pointer is a finger (the first touch), not a mouse: it is over the page only while
+  // the finger is down, so it hovers over nothing.
+  bool pointerIsTouch = false;
   std::vector<Touch> touches;
   bool backKeyDown = false;
   Vector3 acceleration;

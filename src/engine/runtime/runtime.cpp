@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/headless/headless_platform.h"
+#include "engine/runtime/pointer_hit_test.h"
 
 namespace engine {
 namespace {
@@ -35,6 +36,7 @@ Runtime::Runtime(WorldSettings world, std::unique_ptr<Platform> platform)
   liveRuntimes.push_back(this);
   makeCurrent(this);
   world_ = std::make_unique<World>(withDeviceFacts(std::move(world), *platform_));
+  world_->setPointerHitTest(&objectUnderPointer);
   trace_.setClock(&world_->time());
 }
 

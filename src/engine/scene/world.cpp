@@ -509,8 +509,26 @@ void World::beginFrame(float deltaTime) {
   ++time_.frameCount;
 }
 
+void World::sendPointerEvent(Component& c, PointerPhase phase, Vector2 screenPosition) {
+  switch (phase) {
+    case PointerPhase::Down:
+      guarded(c, "OnPointerDown", [&] { c.OnPointerDown(screenPosition); });
+      break;
+    case PointerPhase::Up:
+      guarded(c, "OnPointerUp", [&] { c.OnPointerUp(screenPosition); });
+      break;
+    case PointerPhase::Enter:
+      guarded(c, "OnPointerEnter", [&] { c.OnPointerEnter(screenPosition); });
+      break;
+    case PointerPhase::Exit:
+      guarded(c, "OnPointerExit", [&] { c.OnPointerExit(screenPosition); });
+      break;
+  }
+}
+
 void World::runFrame() {
   processStarts();
+  if (pointerHitTest_ != nullptr) pointerEvents_.deliver(*this, pointerHitTest_);
   updatePass();
   routinePass();
   endOfFrame();

@@ -7,6 +7,8 @@
 // One frame (`step`):
 //   1. time advances by the frame delta; the platform then fills the frame's input
 //   2. components due to start get Start
+//   2b. pointer events on objects (exit, enter, down, up; see pointer_events.h), when a
+//       hit test is installed
 //   3. per-frame steps (Update) of every active, enabled, started component
 //   4. routines are resumed, each at most once
 //   5. end of frame: a requested scene load happens (the old scene's objects are destroyed,
@@ -26,6 +28,7 @@
 #include "engine/resources/resource_store.h"
 #include "engine/routine/async_operation.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/pointer_events.h"
 #include "engine/time/random.h"
 #include "engine/time/time.h"
 
@@ -133,6 +136,13 @@ class World {
   void notifyEnable(Component& c);
   void notifyDisable(Component& c);
 
+  // ---- pointer events
+  // Which object the pointer is over; without one (the default), no pointer events happen.
+  // The runtime installs the camera-and-collider test.
+  void setPointerHitTest(PointerHitTest hitTest) { pointerHitTest_ = hitTest; }
+  // Calls the component's pointer hook; an exception from it is logged.
+  void sendPointerEvent(Component& c, PointerPhase phase, Vector2 screenPosition);
+
  private:
   template <class T, class F>
   static void visitActive(const GameObject& object, F& f) {
@@ -175,6 +185,8 @@ class World {
   std::string pendingScene_;
   bool scenePending_ = false;
   std::vector<AsyncOperation> pendingUnloads_;
+  PointerHitTest pointerHitTest_ = nullptr;
+  PointerEvents pointerEvents_;
 };
 
 }  // namespace engine

@@ -82,10 +82,12 @@ void SdlInput::apply(const SDL_Event& event, Input& input) {
   switch (event.type) {
     case SDL_MOUSEMOTION:
       input.pointerPosition = mousePixels(event.motion.x, event.motion.y);
+      input.pointerIsTouch = event.motion.which == SDL_TOUCH_MOUSEID;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;
       input.pointerPosition = mousePixels(event.button.x, event.button.y);
+      input.pointerIsTouch = event.button.which == SDL_TOUCH_MOUSEID;
       releasePending_ = false;  // down again before a deferred release was shown
       if (!input.pointerHeld) {
         input.pointerHeld = true;
@@ -95,6 +97,7 @@ void SdlInput::apply(const SDL_Event& event, Input& input) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) break;
       input.pointerPosition = mousePixels(event.button.x, event.button.y);
+      input.pointerIsTouch = event.button.which == SDL_TOUCH_MOUSEID;
       if (input.pointerDown) {
         releasePending_ = true;  // pressed this very frame: let it be held for one frame
       } else if (input.pointerHeld) {

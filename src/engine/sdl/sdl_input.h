@@ -1,7 +1,9 @@
 #pragma once
 
 // The world's input from what the window collected for the frame (SdlFrameEvents).
-// [x] primary pointer: left mouse button, held / went down / went up, position
+// [x] primary pointer: left mouse button, held / went down / went up, position; the
+//     position follows the mouse also while no button is held (hover)
+// [x] pointerIsTouch: set when the pointer's events are SDL's emulation of a finger
 // [x] touches: SDL fingers as engine touches with phases, fingerId the lowest free number
 // [x] back key: Escape, and the Android back key (AC Back)
 // [x] acceleration from the first accelerometer (SDL's sensor subsystem), else zero

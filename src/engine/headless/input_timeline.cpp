@@ -1,0 +1,134 @@
+#include "engine/headless/input_timeline.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflection/class_info.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kOneAction =
+    "a step does exactly one of \"tap\", \"trigger\", \"back\", \"down\", \"move\", \"up\", "
+    "\"drag\", \"touches\"";
+
+void loadDrag(InputStep& step, const nlohmann::json& value, LoadContext& context) {
+  if (!value.is_object()) {
+    context.fail("expected {\"from\": [x, y], \"to\": [x, y], \"seconds\": s}");
+    return;
+  }
+  for (const auto& [key, part] : value.items()) {
+    auto scope = context.at(key);
+    if (key == "from") {
+      FieldCodec<Vector2>::load(step.position, part, context);
+    } else if (key == "to") {
+      FieldCodec<Vector2>::load(step.to, part, context);
+    } else if (key == "seconds") {
+      if (FieldCodec<float>::load(step.seconds, part, context) && step.seconds < 0)
+        context.fail("a drag cannot take less than 0 seconds");
+    } else {
+      context.fail("unknown key \"" + key + "\"");
+    }
+  }
+  for (const char* needed : {"from", "to", "seconds"}) {
+    if (!value.contains(needed)) context.fail(std::string("a drag needs \"") + needed + "\"");
+  }
+}
+
+bool hasPositions(InputStep::Kind kind) {
+  return kind != InputStep::Kind::Trigger && kind != InputStep::Kind::Back;
+}
+
+InputStep loadStep(const nlohmann::json& node, LoadContext& context) {
+  InputStep step;
+  int actions = 0;
+  bool unitsGiven = false;
+  const auto action = [&](InputStep::Kind kind) {
+    step.kind = kind;
+    ++actions;
+  };
+  for (const auto& [key, value] : node.items()) {
+    auto keyScope = context.at(key);
+    if (key == "time") {
+      float t = 0;
+      if (FieldCodec<float>::load(t, value, context)) step.time = t;
+    } else if (key == "frame") {
+      int32_t f = 0;
+      if (FieldCodec<int32_t>::load(f, value, context)) {
+        if (f < 1) context.fail("frames count from 1");
+        step.frame = static_cast<uint64_t>(f);
+      }
+    } else if (key == "tap" || key == "down" || key == "move" || key == "up") {
+      action(key == "tap"    ? InputStep::Kind::Tap
+             : key == "down" ? InputStep::Kind::Down
+             : key == "move" ? InputStep::Kind::Move
+                             : InputStep::Kind::Up);
+      FieldCodec<Vector2>::load(step.position, value, context);
+    } else if (key == "drag") {
+      action(InputStep::Kind::Drag);
+      loadDrag(step, value, context);
+    } else if (key == "touches") {
+      action(InputStep::Kind::Touches);
+      FieldCodec<std::vector<Vector2>>::load(step.touches, value, context);
+    } else if (key == "trigger") {
+      action(InputStep::Kind::Trigger);
+      FieldCodec<std::string>::load(step.value, value, context);
+    } else if (key == "controller") {
+      std::string id;
+      if (FieldCodec<std::string>::load(id, value, context)) step.controller = id;
+    } else if (key == "back") {
+      action(InputStep::Kind::Back);
+    } else if (key == "units") {
+      unitsGiven = true;
+      std::string units;
+      if (FieldCodec<std::string>::load(units, value, context)) {
+        if (units == "world") {
+          step.worldUnits = true;
+        } else if (units != "pixels") {
+          context.fail("units are \"pixels\" or \"world\", not \"" + units + "\"");
+        }
+      }
+    } else {
+      context.fail("unknown key \"" + key + "\"");
+    }
+  }
+  if (!step.time && !step.frame) context.fail("a step needs a \"time\" or a \"frame\"");
+  if (actions != 1) context.fail(kOneAction);
+  if (actions == 1 && unitsGiven && !hasPositions(step.kind)) {
+    auto scope = context.at("units");
+    context.fail("only steps with positions take units");
+  }
+  return step;
+}
+
+}  // namespace
+
+Result<std::vector<InputStep>> loadInputTimeline(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Error{file + ": cannot be opened"};
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    return Error{file + ": not valid JSON (" + e.what() + ")"};
+  }
+  LoadContext context(file);
+  std::vector<InputStep> steps;
+  if (!document.is_array()) {
+    context.fail("expected a list of input steps");
+    return Error{context.report()};
+  }
+  for (size_t i = 0; i < document.size(); ++i) {
+    auto scope = context.at(i);
+    if (!document[i].is_object()) {
+      context.fail("expected an object");
+      continue;
+    }
+    steps.push_back(loadStep(document[i], context));
+  }
+  if (!context.ok()) return Error{context.report()};
+  return steps;
+}
+
+}  // namespace engine
