@@ -1,0 +1,187 @@
+#include "engine/headless/scripted_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/scene/transform.h"
+#include "story/temp_story.h"
+
+namespace {
+
+using engine::InputStep;
+using engine::Touch;
+using engine::Vector2;
+
+struct BrokenTimeline {
+  const char* name;
+  const char* json;
+  std::vector<std::string> errors;  // each a whole line of the report
+};
+
+TEST(InputTimelineFile, EachProblemIsReportedWithTheFileAndItsPointer) {
+  const BrokenTimeline cases[] = {
+      {"negative drag time",
+       R"([{"time": 1, "drag": {"from": [0, 0], "to": [1, 1], "seconds": -1}}])",
+       {"/0/drag/seconds: a drag cannot take less than 0 seconds"}},
+      {"drag without its end",
+       R"([{"time": 1, "drag": {"from": [0, 0], "seconds": 1}}])",
+       {"/0/drag: a drag needs \"to\""}},
+      {"drag not an object",
+       R"([{"time": 1, "drag": [0, 0]}])",
+       {"/0/drag: expected {\"from\": [x, y], \"to\": [x, y], \"seconds\": s}"}},
+      {"unknown drag key",
+       R"([{"time": 1, "drag": {"from": [0, 0], "to": [1, 1], "seconds": 1, "speed": 2}}])",
+       {"/0/drag/speed: unknown key \"speed\""}},
+      {"two actions",
+       R"([{"time": 1, "down": [0, 0], "up": [1, 1]}])",
+       {"/0: a step does exactly one of \"tap\", \"trigger\", \"back\", \"down\", \"move\", "
+        "\"up\", \"drag\", \"touches\""}},
+      {"unknown units",
+       R"([{"time": 1, "move": [0, 0], "units": "inches"}])",
+       {"/0/units: units are \"pixels\" or \"world\", not \"inches\""}},
+      {"units without positions",
+       R"([{"time": 1, "back": true, "units": "world"}])",
+       {"/0/units: only steps with positions take units"}},
+      {"no time", R"([{"down": [0, 0]}])", {"/0: a step needs a \"time\" or a \"frame\""}},
+      {"every broken step at once",
+       R"([{"time": 1, "tap": [0, 0]}, {"time": 2, "touches": [[0, 0], "x"]},
+           {"frame": 0, "up": [0, 0]}])",
+       {"/1/touches/1: expected a list of numbers, got a string", "/2/frame: frames count from 1"}},
+  };
+  for (const BrokenTimeline& c : cases) {
+    story_test::TempDir dir("timeline");
+    const std::string file = dir.write("input.json", c.json).string();
+    const auto loaded = engine::loadInputTimeline(file);
+    ASSERT_FALSE(loaded) << c.name;
+    std::string expected;
+    for (const std::string& line : c.errors)
+      expected += (expected.empty() ? "" : "\n") + file + ": " + line;
+    EXPECT_EQ(loaded.error().message, expected) << c.name;
+  }
+}
+
+// Plays a timeline into a bare world at 10 frames a second, and keeps the input each frame
+// saw (before the frame cleared its down and up flags).
+class TimelinePlay : public ::testing::Test {
+ protected:
+  void play(const std::string& json, int frames) {
+    const auto steps = engine::loadInputTimeline(dir.write("input.json", json).string());
+    ASSERT_TRUE(steps) << steps.error().message;
+    engine::ScriptedInput input(steps.value(), nullptr);
+    for (int i = 1; i <= frames; ++i) {
+      world.beginFrame(0.1f);
+      input.beforeFrame(world, static_cast<uint64_t>(i), world.time().time);
+      seen.push_back(world.input());
+      world.runFrame();
+    }
+  }
+  story_test::TempDir dir{"timeline-play"};
+  engine::World world;
+  std::vector<engine::Input> seen;  // seen[0] is frame 1
+};
+
+struct PointerAt {
+  Vector2 position;
+  bool held, down, up;
+};
+
+void expectPointer(const std::vector<engine::Input>& seen, const std::vector<PointerAt>& expected) {
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const engine::Input& in = seen[i];
+    const PointerAt& e = expected[i];
+    EXPECT_NEAR(in.pointerPosition.x, e.position.x, 1e-3) << "frame " << i + 1;
+    EXPECT_NEAR(in.pointerPosition.y, e.position.y, 1e-3) << "frame " << i + 1;
+    EXPECT_EQ(in.pointerHeld, e.held) << "frame " << i + 1;
+    EXPECT_EQ(in.pointerDown, e.down) << "frame " << i + 1;
+    EXPECT_EQ(in.pointerUp, e.up) << "frame " << i + 1;
+  }
+}
+
+TEST_F(TimelinePlay, ADragGoesDownMovesAlongTheLineEachFrameAndGoesUpAtTheEnd) {
+  play(R"([{"time": 0.2, "drag": {"from": [0, 100], "to": [100, 50], "seconds": 0.4}}])", 7);
+  expectPointer(seen, {{{0, 0}, false, false, false},
+                       {{0, 100}, true, true, false},
+                       {{25, 87.5f}, true, false, false},
+                       {{50, 75}, true, false, false},
+                       {{75, 62.5f}, true, false, false},
+                       {{100, 50}, false, false, true},
+                       {{100, 50}, false, false, false}});
+}
+
+TEST_F(TimelinePlay, TapsAndQuickReleasesShowTheirPressForOneFrame) {
+  play(R"([{"frame": 1, "tap": [5, 6]},
+           {"frame": 3, "down": [7, 8]}, {"frame": 3, "up": [9, 9]},
+           {"frame": 5, "drag": {"from": [1, 1], "to": [2, 2], "seconds": 0}},
+           {"frame": 7, "move": [3, 4]}])",
+       7);
+  expectPointer(seen, {{{5, 6}, true, true, false},
+                       {{5, 6}, false, false, true},
+                       {{9, 9}, true, true, false},
+                       {{9, 9}, false, false, true},
+                       {{1, 1}, true, true, false},
+                       {{2, 2}, false, false, true},
+                       {{3, 4}, false, false, false}});
+  EXPECT_FALSE(seen.back().pointerIsTouch) << "a move is the mouse's";
+}
+
+TEST_F(TimelinePlay, WorldUnitsAreMappedWithTheFramesMainView) {
+  world.input().screenSize = {1000, 500};  // 50 pixels a unit without a camera
+  auto* camera = world.createObject("camera")->AddComponent<engine::Camera>();
+  camera->gameObject()->SetActive(false);
+  play(R"([{"frame": 1, "units": "world", "move": [1, -1]},
+           {"frame": 2, "units": "world", "touches": [[-10, 5]]}])",
+       2);
+  EXPECT_EQ(seen[0].pointerPosition, (Vector2{550, 200}));
+  EXPECT_EQ(seen[1].pointerPosition, (Vector2{0, 500}));
+  camera->gameObject()->SetActive(true);
+  camera->transform().localPosition = {2, 0, -10};
+  seen.clear();
+  play(R"([{"frame": 3, "units": "world", "move": [2, 0]}])", 3);
+  EXPECT_EQ(seen[2].pointerPosition, (Vector2{500, 250})) << "the camera's centre";
+}
+
+TEST_F(TimelinePlay, TouchesKeepTheirPhasesAcrossFramesAndTheFirstIsThePointer) {
+  play(R"([{"frame": 1, "touches": [[10, 10]]},
+           {"frame": 3, "touches": [[20, 10], [50, 50]]},
+           {"frame": 4, "touches": [[20, 10]]},
+           {"frame": 6, "touches": []},
+           {"frame": 8, "touches": [[1, 1]]}, {"frame": 8, "touches": []}])",
+       10);
+  using P = Touch::Phase;
+  struct Expected {
+    std::vector<std::pair<Vector2, P>> touches;  // by finger id
+    PointerAt pointer;
+  };
+  const std::vector<Expected> expected = {
+      {{{{10, 10}, P::Began}}, {{10, 10}, true, true, false}},
+      {{{{10, 10}, P::Stationary}}, {{10, 10}, true, false, false}},
+      {{{{20, 10}, P::Moved}, {{50, 50}, P::Began}}, {{20, 10}, true, false, false}},
+      {{{{20, 10}, P::Stationary}, {{50, 50}, P::Ended}}, {{20, 10}, true, false, false}},
+      {{{{20, 10}, P::Stationary}}, {{20, 10}, true, false, false}},
+      {{{{20, 10}, P::Ended}}, {{20, 10}, false, false, true}},
+      {{}, {{20, 10}, false, false, false}},
+      {{{{1, 1}, P::Began}}, {{1, 1}, true, true, false}},
+      {{{{1, 1}, P::Ended}}, {{1, 1}, false, false, true}},
+      {{}, {{1, 1}, false, false, false}},
+  };
+  ASSERT_EQ(seen.size(), expected.size());
+  std::vector<PointerAt> pointer;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const auto& touches = seen[i].touches;
+    ASSERT_EQ(touches.size(), expected[i].touches.size()) << "frame " << i + 1;
+    for (size_t t = 0; t < touches.size(); ++t) {
+      EXPECT_EQ(touches[t].fingerId, static_cast<int>(t)) << "frame " << i + 1;
+      EXPECT_EQ(touches[t].position, expected[i].touches[t].first) << "frame " << i + 1;
+      EXPECT_EQ(touches[t].phase, expected[i].touches[t].second) << "frame " << i + 1;
+    }
+    EXPECT_TRUE(seen[i].pointerIsTouch) << "frame " << i + 1;
+    pointer.push_back(expected[i].pointer);
+  }
+  expectPointer(seen, pointer);
+}
+
+}  // namespace
