@@ -1,5 +1,7 @@
 #include "engine/scene/pointer_events.h"
 
+#include <cmath>
+
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/trace/trace.h"
@@ -7,9 +9,16 @@
 namespace engine {
 namespace {
 
+// Thousandths of a pixel, so a trace reads 665.6 and not float noise.
+double roundedPixels(float value) {
+  return std::round(static_cast<double>(value) * 1000) / 1000;
+}
+
 void tracePress(const char* type, const GameObject& object, Vector2 position) {
   if (!traceEnabled()) return;
-  traceEvent(type, {{"object", object.name()}, {"x", position.x}, {"y", position.y}});
+  traceEvent(type, {{"object", object.name()},
+                    {"x", roundedPixels(position.x)},
+                    {"y", roundedPixels(position.y)}});
 }
 
 }  // namespace
