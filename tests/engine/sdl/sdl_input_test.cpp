@@ -112,6 +112,31 @@ TEST_F(SdlInputMapping, MouseButtonAndPositionWithTheOriginAtTheBottomLeft) {
   EXPECT_FALSE(frame().pointerUp);
 }
 
+TEST_F(SdlInputMapping, TheMouseHoversAndATouchScreensPointerIsMarkedAsAFinger) {
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 100;
+  motion.motion.y = 100;
+  push(motion);
+  engine::Input hovering = frame();
+  EXPECT_EQ(hovering.pointerPosition, (engine::Vector2{100, 379}));
+  EXPECT_FALSE(hovering.pointerHeld);
+  EXPECT_FALSE(hovering.pointerIsTouch);
+
+  SDL_Event touch{};
+  touch.type = SDL_MOUSEBUTTONDOWN;
+  touch.button.which = SDL_TOUCH_MOUSEID;
+  touch.button.button = SDL_BUTTON_LEFT;
+  touch.button.state = SDL_PRESSED;
+  touch.button.x = 200;
+  touch.button.y = 0;
+  push(touch);
+  engine::Input pressed = frame();
+  EXPECT_TRUE(pressed.pointerDown);
+  EXPECT_TRUE(pressed.pointerIsTouch);
+  EXPECT_EQ(pressed.pointerPosition, (engine::Vector2{200, 479}));
+}
+
 TEST_F(SdlInputMapping, QuickClickWithinOneFrameIsHeldForOneFrame) {
   mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5);
   mouseButton(SDL_MOUSEBUTTONUP, 5, 5);
