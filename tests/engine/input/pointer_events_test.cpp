@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/audio/allocation_counter.h"  // tests/engine/audio
+#include "engine/log/log.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/transform.h"
@@ -34,9 +36,17 @@ class PointerRecorder : public engine::Behaviour {
   }
 };
 
+// Throws from every pointer event.
+class ClumsyHandler : public engine::Behaviour {
+  ENGINE_CLASS(ClumsyHandler, engine::Behaviour)
+ protected:
+  void OnPointerDown(engine::Vector2) override { throw std::runtime_error("paw slipped"); }
+};
+
 }  // namespace
 
 ENGINE_DEFINE_CLASS(PointerRecorder, "PointerRecorder")
+ENGINE_DEFINE_CLASS(ClumsyHandler, "ClumsyHandler")
 
 namespace {
 
@@ -133,6 +143,18 @@ TEST_F(PointerEvents, ASwitchedOffColliderStillGetsItsReleaseADestroyedObjectNot
   world.destroy(ball);
   EXPECT_EQ(frame(kOnBall, true), Events{}) << "no exit for a destroyed object";
   EXPECT_EQ(frame(kOnBall, false), Events{});
+}
+
+TEST_F(PointerEvents, AThrowingHandlerIsLoggedAndTheOthersStillHearIt) {
+  engine::GameObject* front = addObject("front", {0, 0, -1});
+  front->AddComponent<ClumsyHandler>();
+  front->AddComponent<PointerRecorder>()->events = &events;
+  engine::LogCapture log;
+  EXPECT_EQ(frame(kOnBear, true),
+            (Events{"front enter", "front enter", "front down", "front down"}));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                           "paw slipped (in OnPointerDown of ClumsyHandler on \"front\")"))
+      << testing::PrintToString(log.messages());
 }
 
 TEST_F(PointerEvents, PressesAndReleasesOnObjectsAreTraced) {
