@@ -61,7 +61,12 @@ void LorekitDraggable::MouseDownAction(engine::Vector2) {
 }
 
 void LorekitDraggable::MouseUpAction(engine::Vector2) {
-  if (pickedUp) DropObject();
+  DropObject();
+}
+
+void LorekitDraggable::OnPointerUp(engine::Vector2 screenPosition) {
+  if (!pickedUp) return;
+  LorekitInteractable::OnPointerUp(screenPosition);
 }
 
 void LorekitDraggable::MouseExitAction(engine::Vector2, bool aInteractChange) {

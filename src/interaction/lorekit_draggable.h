@@ -63,7 +63,12 @@ class LorekitDraggable : public LorekitInteractable {
   engine::Ref<InactivityIndicator> indicator;
 
   void MouseDownAction(engine::Vector2 aPosition) override;
+  // Drops the item, held or not: a forced release of an item lying on a receiver counts it
+  // there once more.
   void MouseUpAction(engine::Vector2 aPosition) override;
+  // The pointer's own release of an item that is no longer held (the interaction switch
+  // already dropped it) is ignored, so one placement is never counted twice.
+  void OnPointerUp(engine::Vector2 screenPosition) override;
   void MouseExitAction(engine::Vector2 aPosition, bool aInteractChange) override;
 
   // Back to the start, out of the count of every receiver it lies on, hint on again. Leaves

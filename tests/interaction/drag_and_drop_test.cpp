@@ -219,15 +219,17 @@ TEST(DragAndDrop, SwitchingInteractionOffDropsTheHeldItemBeforeItFollows) {
   EXPECT_EQ(s.valuesOf("drop", "hit").size(), 1u);
 }
 
-TEST(DragAndDrop, AReleaseOfAnItemNotHeldDropsNothing) {
+TEST(DragAndDrop, AForcedReleaseOfAnItemOnAReceiverCountsItOnceMore) {
   DragScene s;
   LorekitDraggable* apple = s.item("Apple", {5, 0, 0});
   LorekitDragReceiver* basket = s.receiver("Basket", {0, 0, 0}, {apple});
   s.frame();
   s.dragTo(*apple, {0, 0, 0});
   apple->MouseUpAction({});  // as ForceMouseUp calls it
-  EXPECT_EQ(basket->currentNumberOfObjects, 1);
-  EXPECT_EQ(s.triggers().size(), 1u);
+  EXPECT_EQ(basket->currentNumberOfObjects, 2);
+  EXPECT_EQ(s.triggers().size(), 2u);
+  apple->OnPointerUp({});  // a stray release of the pointer's own counts nothing
+  EXPECT_EQ(basket->currentNumberOfObjects, 2);
 }
 
 TEST(DragAndDrop, ResetWhileHeldPutsTheItemAtItsStartAndItFollowsAgain) {
