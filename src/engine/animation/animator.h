@@ -7,6 +7,7 @@
 
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/clip_player.h"
+#include "engine/animation/played_assets.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -44,7 +45,8 @@ class Animator : public Behaviour {
   static void DeclareFields(FieldList<Animator>& fields) {
     fields.stored<&Animator::controller>("controller")
         .runtime<&Animator::setTriggers_>("setTriggers")
-        .runtime<&Animator::currentState_>("currentState");
+        .runtime<&Animator::currentState_>("currentState")
+        .runtime<&Animator::playedAssets_>("playedAssets");
   }
 
  protected:
@@ -66,6 +68,7 @@ class Animator : public Behaviour {
   std::vector<SetTriggerEntry> setTriggers_;
   int currentState_ = -1;
   ClipPlayer player_;
+  PlayedAssets playedAssets_{&controller};
 };
 
 }  // namespace engine

@@ -39,7 +39,11 @@ TEST(AnimationFiles, TheTestedStoryLoadsItsControllerAndClipsAndPlaysThem) {
   auto* animator = bear->GetComponent<engine::Animator>();
   ASSERT_NE(animator->controller.get(), nullptr);
 
+  world.unloadUnusedAssets();
   world.step(0.5f);
+  for (const char* used :
+       {"Animations/idle.anim.json", "Animations/wave.anim.json", "Audio/squeak.ogg"})
+    EXPECT_TRUE(world.resources().isLoaded(used)) << used << " was unloaded while in use";
   EXPECT_EQ(animator->currentStateName(), "idle");
   EXPECT_FLOAT_EQ(bear->transform().localScale.y, 1.05f);
   animator->SetTrigger("wave");
