@@ -86,6 +86,10 @@ TEST(AnimationFiles, BrokenFilesNameTheFileAndThePlace) {
       {"Animations/a.anim.json", R"({"events": [{"objectReferenceParameter": "Audio/none.ogg"}]})",
        "Animations/a.anim.json: /events/0/objectReferenceParameter: asset file "
        "\"Audio/none.ogg\" does not exist"},
+      {"Animations/a.anim.json",
+       R"({"spriteTracks": [{"keys": [{"time": 0, "value": "Sprites/note.txt"}]}]})",
+       "Animations/a.anim.json: /spriteTracks/0/keys/0/value: expected a sprite, got a "
+       "TextAsset"},
       {"Animations/a.anim.json", R"({"colour": []})",
        "Animations/a.anim.json: /colour: unknown field \"colour\" for AnimationClip"},
       {"Animations/c.controller.json", R"({"states": [{"name": "idle"}, {"name": "idle"}]})",
@@ -109,6 +113,7 @@ TEST(AnimationFiles, BrokenFilesNameTheFileAndThePlace) {
     SCOPED_TRACE(c.text);
     story_test::TempDir story("animation-files");
     story.write(c.file, c.text);
+    story.write("Sprites/note.txt", "not a picture");
     engine::ResourceStore store;
     store.setRoot(story.path());
     const engine::ClassInfo& type = std::string(c.file).ends_with(".anim.json")

@@ -7,6 +7,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/image.h"
 
 namespace {
 
@@ -61,9 +62,10 @@ TEST(ClipPlayer, SamplesNumbersLinearlyAndFlagsSteppedAtTheScrubbedTime) {
   EXPECT_TRUE(scene.listener->heard.empty()) << "scrubbing fires no events";
 }
 
-TEST(ClipPlayer, StepsTheSpriteOfTheTargetsRenderer) {
+TEST(ClipPlayer, StepsTheSpriteOfTheTargetsRendererAndImage) {
   PlayerScene scene;
   auto* renderer = scene.bear->AddComponent<engine::SpriteRenderer>();
+  auto* image = scene.bear->AddComponent<engine::Image>();
   engine::Sprite open, shut;
   auto clip = makeClip("blink", 1, true);
   clip->spriteTracks = {track<engine::Ref<engine::Asset>>("", {{0, &open}, {0.8f, &shut}})};
@@ -73,6 +75,7 @@ TEST(ClipPlayer, StepsTheSpriteOfTheTargetsRenderer) {
   EXPECT_EQ(renderer->sprite().get(), &open);
   scene.player.advance(0.02f);
   EXPECT_EQ(renderer->sprite().get(), &shut);
+  EXPECT_EQ(image->sprite().get(), &shut);
   scene.player.advance(0.2f);  // wrapped
   EXPECT_EQ(renderer->sprite().get(), &open);
 }
