@@ -52,7 +52,7 @@ uint64_t Animator::currentFrame() const {
 }
 
 std::string_view Animator::currentStateName() const {
-  const AnimatorController* c = controller.get();
+  const AnimatorController* c = playing_.get();
   if (c == nullptr || currentState_ < 0 || currentState_ >= static_cast<int>(c->states.size()))
     return {};
   return c->states[static_cast<size_t>(currentState_)].name;
@@ -61,6 +61,11 @@ std::string_view Animator::currentStateName() const {
 void Animator::Update() {
   const AnimatorController* c = controller.get();
   if (c == nullptr) return;
+  // A new controller starts over from its default state.
+  if (!(playing_ == controller)) {
+    currentState_ = -1;
+    playing_ = controller;
+  }
   if (currentState_ < 0) {
     const int initial = c->defaultStateIndex();
     if (initial < 0) return;

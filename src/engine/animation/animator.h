@@ -45,6 +45,7 @@ class Animator : public Behaviour {
   static void DeclareFields(FieldList<Animator>& fields) {
     fields.stored<&Animator::controller>("controller")
         .runtime<&Animator::setTriggers_>("setTriggers")
+        .runtime<&Animator::playing_>("playingController")
         .runtime<&Animator::currentState_>("currentState")
         .runtime<&Animator::playedAssets_>("playedAssets");
   }
@@ -66,6 +67,7 @@ class Animator : public Behaviour {
 
   // Few triggers are ever set at once; a list keeps lookups cheap and allocation-free.
   std::vector<SetTriggerEntry> setTriggers_;
+  Ref<AnimatorController> playing_;  // the controller whose state currentState_ is
   int currentState_ = -1;
   ClipPlayer player_;
   PlayedAssets playedAssets_{&controller};

@@ -83,7 +83,8 @@ bool ClipPlayer::fireEvents(const AnimationClip& clip, GameObject& object, float
     if (event.time < from) continue;
     if (event.time > to || (event.time == to && !throughEnd)) break;
     fire(clip, object, event);
-    if (playCount_ != playing || !object.isAlive()) return false;
+    // The operation may have replaced the clip, released it or destroyed the object.
+    if (playCount_ != playing || clip_.get() != &clip || !object.isAlive()) return false;
   }
   return true;
 }

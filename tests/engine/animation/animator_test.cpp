@@ -92,6 +92,19 @@ TEST(Animator, TakesTransitionsFromAnyStateAndSetsNoPoseForAStateWithoutAClip) {
   EXPECT_EQ(scene.bear->transform().localPosition, (engine::Vector3{1, 2, 3}));
 }
 
+TEST(Animator, ANewControllerStartsFromItsDefaultState) {
+  AnimatorScene scene;
+  scene.world.step(kFrame);
+  scene.animator->SetTrigger("wave");
+  scene.world.step(kFrame);
+  engine::AnimatorController other;
+  other.states = {{"sleep", scene.idle.get(), 1}, {"wave", scene.wave.get(), 1}};
+  scene.animator->controller = &other;
+  scene.world.step(kFrame);
+  EXPECT_EQ(scene.state(), "sleep");
+  EXPECT_FLOAT_EQ(scene.animator->player().time(), kFrame);
+}
+
 // Sets a trigger on the animator in its own Update of one frame.
 class TriggerSetter : public engine::Behaviour {
   ENGINE_CLASS(TriggerSetter, engine::Behaviour)
