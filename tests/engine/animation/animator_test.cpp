@@ -105,6 +105,20 @@ TEST(Animator, ANewControllerStartsFromItsDefaultState) {
   EXPECT_FLOAT_EQ(scene.animator->player().time(), kFrame);
 }
 
+TEST(Animator, ACopyKeepsTheControllerAndPlaysFromItsDefaultState) {
+  AnimatorScene scene;
+  scene.world.step(kFrame);
+  scene.animator->SetTrigger("wave");
+  scene.world.step(kFrame);
+  engine::GameObject* copy = scene.world.instantiate(*scene.bear);
+  auto* copied = copy->GetComponent<engine::Animator>();
+  EXPECT_EQ(copied->controller.get(), &scene.controller);
+  EXPECT_EQ(copied->currentStateName(), "");
+  scene.world.step(kFrame);
+  EXPECT_EQ(copied->currentStateName(), "idle");
+  EXPECT_EQ(scene.state(), "wave");
+}
+
 // Sets a trigger on the animator in its own Update of one frame.
 class TriggerSetter : public engine::Behaviour {
   ENGINE_CLASS(TriggerSetter, engine::Behaviour)
