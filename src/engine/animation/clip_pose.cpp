@@ -1,0 +1,103 @@
+#include "engine/animation/clip_pose.h"
+
+#include <cstring>
+#include <type_traits>
+
+#include "engine/base/quoted.h"
+#include "engine/log/log.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+namespace {
+
+// Animation sits beside render and ui in the layers, so it reaches their sprite fields by
+// name through reflection. Every Ref<T> is one handle, whatever T is.
+static_assert(std::is_trivially_copyable_v<Ref<Asset>> &&
+              sizeof(Ref<Asset>) == sizeof(ObjectHandle));
+
+bool setSpriteField(Component& component, const Ref<Asset>& sprite) {
+  const FieldInfo* field = component.classInfo().findField("sprite");
+  if (field == nullptr || field->mode != FieldMode::Stored || field->typeName != "reference")
+    return false;
+  const ObjectHandle handle = sprite.handle();
+  std::memcpy(field->address(instancePointer(component)), &handle, sizeof handle);
+  return true;
+}
+
+template <class V, class Apply>
+void applyTracks(const AnimationClip& clip, const std::vector<Track<V>>& tracks, GameObject& root,
+                 PoseWarnings& warnings, Apply&& apply) {
+  for (const Track<V>& track : tracks) {
+    GameObject* target = findByRelativePath(root, track.path);
+    if (target == nullptr) {
+      if (warnings.firstTime(clip, "path", track.path))
+        logWarning(std::string(root.name()) + ": the clip " + engine::quoted(clip.name()) +
+                   " animates " + engine::quoted(track.path) + ", which it does not have");
+      continue;
+    }
+    apply(*target, track);
+  }
+}
+
+void warnNoColour(const AnimationClip& clip, const std::string& path, GameObject& target,
+                  PoseWarnings& warnings) {
+  if (warnings.firstTime(clip, "colour", path))
+    logWarning(target.name() + ": the clip " + engine::quoted(clip.name()) +
+               " animates a colour, but no component of the object has one");
+}
+
+}  // namespace
+
+bool PoseWarnings::firstTime(const AnimationClip& clip, std::string_view kind,
+                             std::string_view place) {
+  for (const Seen& seen : seen_) {
+    if (seen.clip == &clip && seen.kind == kind && seen.place == place) return false;
+  }
+  seen_.push_back({&clip, std::string(kind), std::string(place)});
+  return true;
+}
+
+GameObject* findByRelativePath(GameObject& root, std::string_view path) {
+  GameObject* object = &root;
+  while (!path.empty() && object != nullptr) {
+    const size_t slash = path.find('/');
+    object = object->findChild(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return object;
+}
+
+void applyClipPose(const AnimationClip& clip, float time, GameObject& root,
+                   PoseWarnings& warnings) {
+  applyTracks(clip, clip.positionTracks, root, warnings, [&](GameObject& target, const auto& t) {
+    target.transform().localPosition = sampleLinear(t.keys, time);
+  });
+  applyTracks(clip, clip.scaleTracks, root, warnings, [&](GameObject& target, const auto& t) {
+    target.transform().localScale = sampleLinear(t.keys, time);
+  });
+  applyTracks(clip, clip.rotationTracks, root, warnings, [&](GameObject& target, const auto& t) {
+    target.transform().localRotation = sampleLinear(t.keys, time);
+  });
+  // Neither SpriteRenderer nor Image has a colour yet; these tracks load and say so once.
+  applyTracks(clip, clip.colorTracks, root, warnings, [&](GameObject& target, const auto& t) {
+    warnNoColour(clip, t.path, target, warnings);
+  });
+  applyTracks(clip, clip.opacityTracks, root, warnings, [&](GameObject& target, const auto& t) {
+    warnNoColour(clip, t.path, target, warnings);
+  });
+  applyTracks(clip, clip.spriteTracks, root, warnings, [&](GameObject& target, const auto& t) {
+    const Ref<Asset>& sprite = sampleStepped(t.keys, time);
+    bool set = false;
+    for (const auto& component : target.components())
+      set = setSpriteField(*component, sprite) || set;
+    if (!set && warnings.firstTime(clip, "sprite", t.path))
+      logWarning(target.name() + ": the clip " + engine::quoted(clip.name()) +
+                 " animates a sprite, but no component of the object shows one");
+  });
+  applyTracks(clip, clip.activeTracks, root, warnings, [&](GameObject& target, const auto& t) {
+    const bool active = sampleStepped(t.keys, time);
+    if (target.activeSelf() != active) target.SetActive(active);
+  });
+}
+
+}  // namespace engine
