@@ -5,6 +5,7 @@
 #include "engine/camera/view_mapping.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/scene/world.h"
+#include "engine/trace/trace.h"
 
 ENGINE_DEFINE_CLASS(SpawnOnClick, "SpawnOnClick")
 
@@ -23,7 +24,16 @@ void SpawnOnClick::MouseDownAction(engine::Vector2 aPosition) {
   if (!hit) return;
   const float limit = std::abs(randomRotationValue);
   const float turn = scene->random().range(-limit, limit);
-  scene->instantiate(*original, {hit->point.x, hit->point.y, 0.0f}, turn);
+  engine::GameObject* copy =
+      scene->instantiate(*original, {hit->point.x, hit->point.y, 0.0f}, turn);
+  if (engine::traceEnabled()) {
+    auto rounded = [](float v) { return std::round(static_cast<double>(v) * 1e3) / 1e3; };
+    engine::traceEvent("spawn", {{"object", std::string(objectName())},
+                                 {"copy", copy->name()},
+                                 {"x", rounded(hit->point.x)},
+                                 {"y", rounded(hit->point.y)},
+                                 {"rotation", rounded(turn)}});
+  }
   engine::AudioSource* player = source.get();
   if (player && sound) player->PlayOneShot(sound.get());
 }

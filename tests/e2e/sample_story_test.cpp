@@ -1,7 +1,7 @@
 // The sample story played headless by the real program, checked through its trace:
 // "01_Intro" greets, waits three seconds and loads "02_Emporium", whose first sequence
 // logs, waits two seconds and is destroyed; the cloned "Goodnight" template then waits one
-// second and says goodnight.
+// second and says goodnight, and the story turns to the bear's page, "03_Bear".
 
 #include <gtest/gtest.h>
 
@@ -66,12 +66,12 @@ TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
   ASSERT_TRUE(run.traceProblem.empty()) << run.traceProblem;
 
   const auto order = skeleton(run.trace);
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"start", "scene 01_Intro", "log Welcome to the Toy Emporium",
-                                      "log Off we go to the emporium", "scene 02_Emporium",
-                                      "log Look at all the toys on the shelves",
-                                      "log It is time to go home", "log Goodnight", "end"}));
-  ASSERT_EQ(order.size(), 9u);
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "start", "scene 01_Intro", "log Welcome to the Toy Emporium",
+                       "log Off we go to the emporium", "scene 02_Emporium",
+                       "log Look at all the toys on the shelves", "log It is time to go home",
+                       "log Goodnight", "scene 03_Bear", "end"}));
+  ASSERT_EQ(order.size(), 10u);
   EXPECT_EQ(run.trace.front()["type"], "start");
   EXPECT_EQ(run.trace.back()["type"], "end");
 
@@ -106,9 +106,13 @@ TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
   // unload ends and the clone's sequence runs from the following frame.
   expectWait(timeToGo + 2, goodnight, 1, fps, "goodnight waits one second");
 
+  // The goodnight sequence is the emporium's last: its scene ends in that frame.
+  EXPECT_EQ(scenes[2]["name"], "03_Bear");
+  EXPECT_EQ(scenes[2]["frame"], goodnight);
+
   const json& end = run.trace.back();
   EXPECT_EQ(end["frame"], std::llround(8 * fps));
-  EXPECT_EQ(end["scene"], "02_Emporium");
+  EXPECT_EQ(end["scene"], "03_Bear");
 
   int64_t previousFrame = 0;
   for (const auto& record : run.trace) {

@@ -98,9 +98,9 @@ std::string describe(const json& record) {
 
 class RecordedSampleStory : public testing::Test {
  protected:
-  void play(const std::string& language = "en") {
-    run = e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds", "8",
-                          "--fps", "30", "--language", language, "--record-audio",
+  void play(const std::string& language = "en", const std::string& seconds = "8") {
+    run = e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds",
+                          seconds, "--fps", "30", "--language", language, "--record-audio",
                           recordingFile.string()});
     ASSERT_FALSE(run.crashed) << run.err;
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -134,11 +134,12 @@ TEST_F(RecordedSampleStory, TracesEachPlayAndCaptionLineAtItsFrame) {
   std::vector<std::string> order;
   for (const auto& record : sound) order.push_back(describe(record));
   EXPECT_EQ(order,
-            (std::vector<std::string>{"sound music toyshop_music", "sound voice intro_narration",
-                                      "caption WELCOME-TO-THE", "sound voice emporium_narration",
-                                      "caption LOOK-AT-ALL", "caption TAP-THE-BEAR",
-                                      "sound effects chime", "sound voice goodnight_narration",
-                                      "sound_stop music", "caption IT’S-TIME-TO"}));
+            (std::vector<std::string>{
+                "sound music toyshop_music", "sound voice intro_narration",
+                "caption WELCOME-TO-THE", "sound voice emporium_narration", "caption LOOK-AT-ALL",
+                "caption TAP-THE-BEAR", "sound effects chime", "sound voice goodnight_narration",
+                "sound_stop music", "caption IT’S-TIME-TO", "sound voice bear_narration",
+                "caption THE-BEAR-LOVES", "caption TAP-THE-SKY"}));
 
   const int64_t welcome = frameOfLog("Welcome to the Toy Emporium");
   const int64_t look = frameOfLog("Look at all the toys on the shelves");
@@ -174,18 +175,18 @@ TEST_F(RecordedSampleStory, CaptionsShowInTheLanguageAskedFor) {
     EXPECT_EQ(record["text"], translation("french", record["line"])) << record.dump();
     EXPECT_NE(record["text"], translation("english", record["line"])) << record.dump();
   }
-  EXPECT_EQ(captions, 4);
+  EXPECT_EQ(captions, 6);
   EXPECT_TRUE(run.log("This system is in French. ").has_value());
 }
 
 TEST_F(RecordedSampleStory, RecordsExactlyWhatWasHeard) {
-  play();
+  play("en", "9");
   const auto recording = readRecording(recordingFile);
   ASSERT_TRUE(recording.has_value()) << "no WAV file at " << recordingFile;
   EXPECT_EQ(recording->format, 3);  // IEEE float
   EXPECT_EQ(recording->channels, 2);
   EXPECT_EQ(recording->rate, kRate);
-  EXPECT_EQ(recording->frames(), static_cast<std::size_t>(8 * kRate));
+  EXPECT_EQ(recording->frames(), static_cast<std::size_t>(9 * kRate));
 
   // Narration (amplitude 0.35) stands out above the music (0.2 at volume 0.4).
   const double intro = heardFrom(frameOf("sound voice intro_narration"));
@@ -199,8 +200,11 @@ TEST_F(RecordedSampleStory, RecordsExactlyWhatWasHeard) {
   // Between the intro narration's end (2.5 s) and the next scene only the music plays.
   EXPECT_LT(recording->peak(intro + 2.55, shelves - 0.05), 0.1f);
   EXPECT_GT(recording->peak(intro + 2.55, shelves - 0.05), 0.01f);
-  // The music was stopped and the last narration (1.5 s) has ended: silence.
-  EXPECT_EQ(recording->peak(goodnight + 1.55, 8.0), 0.0f);
+  // The next page's narration cuts the goodnight short on the same channel; once it (2.2 s)
+  // has ended, with the music stopped, there is silence.
+  const double bear = heardFrom(frameOf("sound voice bear_narration"));
+  EXPECT_GT(recording->peak(bear, bear + 0.5), 0.3f);
+  EXPECT_EQ(recording->peak(bear + 2.25, 9.0), 0.0f);
 }
 
 TEST(RecordAudioOption, TheRecordingLastsFramesOverFpsAtAnyFrameRate) {

@@ -19,7 +19,7 @@ namespace {
 using lorekit_player::StoryPlayback;
 
 const std::filesystem::path kSample = std::filesystem::path(LOREKIT_SOURCE_DIR) / "stories/sample";
-constexpr uint64_t kFrames = 600;  // 20 s at 30 fps: both scenes, narration and captions
+constexpr uint64_t kFrames = 600;  // 20 s at 30 fps: three pages, narration and captions
 
 struct Run {
   engine::StoryManifest manifest;
@@ -77,7 +77,7 @@ TEST(StoryPlayback, TheSameStoryTracesTheSameInEachRunOfOneProcess) {
   };
   EXPECT_GT(count("sound"), 0);
   EXPECT_GT(count("caption"), 0);
-  EXPECT_EQ(count("scene"), 2);
+  EXPECT_EQ(count("scene"), 3);  // the fourth page waits for a tap on its button
   EXPECT_EQ(count("trigger"), 1);
 }
 

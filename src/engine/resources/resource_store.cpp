@@ -122,6 +122,7 @@ Asset* ResourceStore::add(std::string_view resourcePath, std::unique_ptr<Asset> 
 void ResourceStore::Release(Asset* asset) {
   for (auto it = assets_.begin(); it != assets_.end(); ++it) {
     if (it->second.get() == asset) {
+      awaitingUse_.erase(it->first);
       assets_.erase(it);
       return;
     }
@@ -138,11 +139,18 @@ std::string_view ResourceStore::storyPathOf(const Asset& asset) const {
 void ResourceStore::sweep(const std::function<bool(const Asset&)>& inUse) {
   for (auto it = assets_.begin(); it != assets_.end();) {
     if (inUse(*it->second)) {
+      awaitingUse_.erase(it->first);
+      ++it;
+    } else if (awaitingUse_.contains(it->first)) {
       ++it;
     } else {
       it = assets_.erase(it);
     }
   }
+}
+
+void ResourceStore::keepUntilFirstUse() {
+  for (const auto& [key, asset] : assets_) awaitingUse_.insert(key);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ class ResourceStore {
   bool isLoaded(std::string_view key) const { return assets_.count(std::string(key)) > 0; }
   // Frees every asset for which `inUse` is false.
   void sweep(const std::function<bool(const Asset&)>& inUse);
+  // The assets loaded so far survive sweeps until a sweep first finds them in use: what the
+  // story check read for later scenes is not freed before those scenes need it, so no file
+  // is decoded twice.
+  void keepUntilFirstUse();
 
   // How often each file has been read and decoded into an asset, by story path.
   const std::map<std::string, unsigned, std::less<>>& fileReads() const { return fileReads_; }
@@ -69,6 +74,7 @@ class ResourceStore {
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
   std::map<std::string, unsigned, std::less<>> fileReads_;
+  std::set<std::string, std::less<>> awaitingUse_;
 };
 
 }  // namespace engine

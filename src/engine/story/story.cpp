@@ -40,6 +40,7 @@ Result<StoryManifest> openStory(const std::filesystem::path& storyRoot, Resource
     if (!loaded) errors.push_back(loaded.error().message);
   }
   for (const auto& validator : validators().entries()) validator.value(storyRoot, errors);
+  store.keepUntilFirstUse();
   if (!errors.empty()) {
     std::string report;
     for (const auto& e : errors) report += (report.empty() ? "" : "\n") + e;
