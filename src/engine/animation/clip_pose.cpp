@@ -39,9 +39,27 @@ void applyTracks(const AnimationClip& clip, const std::vector<Track<V>>& tracks,
   }
 }
 
-void warnNoColour(const AnimationClip& clip, const std::string& path, GameObject& target,
-                  PoseWarnings& warnings) {
-  if (warnings.firstTime(clip, "colour", path))
+// The stored colour ("color") of a component that shows a sprite; null when it has none.
+// Reached by name: the renderers sit beside this folder, not below it.
+Rgba* colourField(Component& component) {
+  const FieldInfo* field = component.classInfo().findField("color");
+  if (field == nullptr || field->mode != FieldMode::Stored || field->type != typeid(Rgba))
+    return nullptr;
+  return static_cast<Rgba*>(field->address(instancePointer(component)));
+}
+
+// Calls `change` on the colour of each component of `target` that has one.
+template <class Change>
+void changeColours(const AnimationClip& clip, const std::string& path, GameObject& target,
+                   PoseWarnings& warnings, Change&& change) {
+  bool changed = false;
+  for (const auto& component : target.components()) {
+    if (Rgba* colour = colourField(*component)) {
+      change(*colour);
+      changed = true;
+    }
+  }
+  if (!changed && warnings.firstTime(clip, "colour", path))
     logWarning(target.name() + ": the clip " + engine::quoted(clip.name()) +
                " animates a colour, but no component of the object has one");
 }
@@ -78,12 +96,13 @@ void applyClipPose(const AnimationClip& clip, float time, GameObject& root,
   applyTracks(clip, clip.rotationTracks, root, warnings, [&](GameObject& target, const auto& t) {
     target.transform().localRotation = sampleLinear(t.keys, time);
   });
-  // Neither SpriteRenderer nor Image has a colour yet; these tracks load and say so once.
   applyTracks(clip, clip.colorTracks, root, warnings, [&](GameObject& target, const auto& t) {
-    warnNoColour(clip, t.path, target, warnings);
+    const Rgba sampled = sampleLinear(t.keys, time);
+    changeColours(clip, t.path, target, warnings, [&](Rgba& colour) { colour = sampled; });
   });
   applyTracks(clip, clip.opacityTracks, root, warnings, [&](GameObject& target, const auto& t) {
-    warnNoColour(clip, t.path, target, warnings);
+    const float opacity = sampleLinear(t.keys, time);
+    changeColours(clip, t.path, target, warnings, [&](Rgba& colour) { colour.a = opacity; });
   });
   applyTracks(clip, clip.spriteTracks, root, warnings, [&](GameObject& target, const auto& t) {
     const Ref<Asset>& sprite = sampleStepped(t.keys, time);

@@ -8,26 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/color.h"
 #include "engine/base/vector_math.h"
 #include "engine/reflection/class_info.h"
 #include "engine/resources/asset.h"
 
 namespace engine {
-
-// Red, green, blue and opacity, each from 0 to 1.
-struct Rgba {
-  using Record = Rgba;
-  static constexpr const char* RecordName = "Rgba";
-  float r = 1;
-  float g = 1;
-  float b = 1;
-  float a = 1;
-  friend bool operator==(const Rgba&, const Rgba&) = default;
-
-  static void DeclareFields(FieldList<Rgba>& fields) {
-    fields.stored<&Rgba::r>("r").stored<&Rgba::g>("g").stored<&Rgba::b>("b").stored<&Rgba::a>("a");
-  }
-};
 
 template <class V>
 struct Keyframe {

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/color.h"
 #include "engine/base/vector_math.h"
 #include "engine/object/ref.h"
 #include "engine/reflection/clone_context.h"
@@ -193,6 +194,48 @@ struct FieldCodec<Vector3> {
   }
   static void clone(Vector3& d, const Vector3& s, CloneContext&) { d = s; }
   static void visit(const Vector3&, RefVisitor&) {}
+};
+
+template <>
+struct FieldCodec<Rgba> {
+  static constexpr bool supported = true;
+  static const char* typeName() { return "colour"; }
+  static bool load(Rgba& out, const nlohmann::json& v, LoadContext& c) {
+    if (!v.is_object()) {
+      c.fail("expected a colour {\"r\", \"g\", \"b\", \"a\"}");
+      return false;
+    }
+    Rgba colour;
+    float* parts[4] = {&colour.r, &colour.g, &colour.b, &colour.a};
+    const char* names[4] = {"r", "g", "b", "a"};
+    bool ok = true;
+    for (const auto& [key, value] : v.items()) {
+      auto scope = c.at(key);
+      int index = -1;
+      for (int i = 0; i < 4; ++i)
+        if (key == names[i]) index = i;
+      if (index < 0) {
+        c.fail("unknown part of a colour (use r, g, b, a)");
+        ok = false;
+        continue;
+      }
+      float part = 1;
+      if (!FieldCodec<float>::load(part, value, c)) {
+        ok = false;
+        continue;
+      }
+      if (part < 0 || part > 1) {
+        c.fail("a colour's parts go from 0 to 1");
+        ok = false;
+        continue;
+      }
+      *parts[index] = part;
+    }
+    if (ok) out = colour;
+    return ok;
+  }
+  static void clone(Rgba& d, const Rgba& s, CloneContext&) { d = s; }
+  static void visit(const Rgba&, RefVisitor&) {}
 };
 
 // ---- references. In scene files: null, "id", {"id": "id"} or {"asset": "path"}; a bare

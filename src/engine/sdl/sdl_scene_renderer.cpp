@@ -39,6 +39,19 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
   uiDraws_.reserve(256);
 }
 
+namespace {
+
+// Textures are shared by every renderer of a sprite, so each draw sets its own colour.
+void applyColour(SDL_Texture* texture, const Rgba& colour) {
+  auto byte = [](float part) {
+    return static_cast<Uint8>(std::lround(std::clamp(part, 0.0f, 1.0f) * 255.0f));
+  };
+  SDL_SetTextureColorMod(texture, byte(colour.r), byte(colour.g), byte(colour.b));
+  SDL_SetTextureAlphaMod(texture, byte(colour.a));
+}
+
+}  // namespace
+
 void SdlSceneRenderer::draw(const World& world) {
   sprites_.releaseDead();
   texts_.releaseDead();
@@ -98,6 +111,7 @@ void SdlSceneRenderer::drawSprite(const SpriteRenderer& renderer, const ViewMapp
       centredRect(view.worldToScreen(transform.position()),
                   view.spriteToScreen(static_cast<float>(sprite->width)) * std::abs(scale.x),
                   view.spriteToScreen(static_cast<float>(sprite->height)) * std::abs(scale.y));
+  applyColour(texture, renderer.color);
   SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, sdlAngle(transform.rotation()), nullptr,
                     flipFor(scale));
 }
@@ -112,6 +126,7 @@ void SdlSceneRenderer::drawImage(const Image& image, float screenHeight) {
   const SDL_FRect rect = centredRect(uiToScreen(transform.localPosition, screenHeight),
                                      static_cast<float>(sprite->width) * std::abs(scale.x),
                                      static_cast<float>(sprite->height) * std::abs(scale.y));
+  applyColour(texture, image.color);
   SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, sdlAngle(transform.localRotation), nullptr,
                     flipFor(scale));
 }

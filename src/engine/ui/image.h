@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/color.h"
 #include "engine/object/ref.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
@@ -13,9 +14,13 @@ class Image : public Behaviour {
   // The sprite shown; none shows nothing.
   const Ref<Sprite>& sprite() const { return sprite_; }
   void setSprite(Ref<Sprite> value) { sprite_ = value; }
+  // Multiplies the sprite's colours; `a` is the opacity. White and opaque by default.
+  Rgba color;
 
   static void DeclareFields(FieldList<Image>& fields) {
-    fields.stored<&Image::sprite_>("sprite").property<&Image::sprite, &Image::setSprite>("sprite");
+    fields.stored<&Image::sprite_>("sprite")
+        .stored<&Image::color>("color")
+        .property<&Image::sprite, &Image::setSprite>("sprite");
   }
 
  private:

@@ -80,6 +80,20 @@ TEST(ClipPlayer, StepsTheSpriteOfTheTargetsRendererAndImage) {
   EXPECT_EQ(renderer->sprite().get(), &open);
 }
 
+TEST(ClipPlayer, TintsAndFadesTheTargetsRendererAndImage) {
+  PlayerScene scene;
+  auto* renderer = scene.bear->AddComponent<engine::SpriteRenderer>();
+  auto* image = scene.bear->AddComponent<engine::Image>();
+  auto clip = makeClip("blush", 1, false);
+  clip->colorTracks = {track<engine::Rgba>("", {{0, {1, 1, 1, 1}}, {1, {1, 0, 0, 1}}})};
+  clip->opacityTracks = {track<float>("", {{0, 1}, {1, 0}})};
+  scene.player.play(*clip, *scene.bear);
+  scene.player.advance(0.5f);
+  // Opacity comes after colour, so it has the last word on `a`.
+  EXPECT_EQ(renderer->color, (engine::Rgba{1, 0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(image->color, renderer->color);
+}
+
 TEST(ClipPlayer, WarnsOnceAboutWhatTheObjectLacks) {
   PlayerScene scene;
   auto clip = makeClip("wave", 1, true);

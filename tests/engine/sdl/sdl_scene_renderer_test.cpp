@@ -308,3 +308,23 @@ TEST_F(SceneRendering, SteadyFrameAllocatesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRendering, ASpritesColourTintsItAndItsOpacityBlendsItWithWhatLiesBehind) {
+  engine::Sprite* white = addSprite("white", sdl_test::solidSprite(100, 100, {255, 255, 255, 255}));
+  place(white, {-4, 0, 0})->color = {1, 0, 0, 1};    // tinted red
+  place(white, {4, 0, 0})->color = {1, 1, 1, 0};     // fully transparent
+  place(white, {0, 0, 0})->color = {0, 0, 1, 0.5f};  // half-transparent blue
+  engine::Sprite* shared = white;
+  place(shared, {0, 3, 0});  // untinted: the texture's colour is set again for each draw
+  draw();
+  EXPECT_EQ(pixel(120, 100), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(280, 100), kBackground);
+  const Rgba blended = pixel(200, 100);
+  EXPECT_NEAR(blended[0], kBackground[0] / 2, 2);
+  EXPECT_NEAR(blended[2], (kBackground[2] + 255) / 2, 2);
+  EXPECT_EQ(pixel(200, 40), (Rgba{255, 255, 255, 255}));
+}
+
+}  // namespace
