@@ -18,10 +18,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 STORY ?= stories/sample
-PLAY_SECONDS ?= 12
+PLAY_SECONDS ?= 16
 
-# Without a display server the player must not try to open a window.
+# Without a display server the player must not try to open a window; it then plays the
+# story's own play-through timeline, if it has one, so the taps and drags show in its log.
 HEADLESS_FLAG := $(if $(strip $(DISPLAY)$(WAYLAND_DISPLAY)),,--headless)
+PLAY_INPUT = $(if $(HEADLESS_FLAG),$(if $(wildcard $(STORY)/input/play-through.json),--input $(STORY)/input/play-through.json))
 
 FORMAT_DIRS := src tests bench fuzz
 
@@ -63,7 +65,7 @@ test: deps build build-asan
 
 play: deps build
 	@test -d $(STORY) || { echo "make play: story directory '$(STORY)' not found" >&2; exit 1; }
-	$(BUILD_DIR)/lorekit play $(STORY) --seconds $(PLAY_SECONDS) $(HEADLESS_FLAG)
+	$(BUILD_DIR)/lorekit play $(STORY) --seconds $(PLAY_SECONDS) $(HEADLESS_FLAG) $(PLAY_INPUT)
 
 bench: build
 	@test -x $(BUILD_DIR)/lorekit_bench || { echo "make bench: $(BUILD_DIR)/lorekit_bench was not built (no bench/*.cpp, or LOREKIT_BENCH=OFF)" >&2; exit 1; }
