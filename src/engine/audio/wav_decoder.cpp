@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -100,8 +101,11 @@ FormatOrError parseFormat(const std::uint8_t* body, std::size_t size) {
   return {format, {}};
 }
 
+// A sample that is not finite, or (64-bit) beyond what a float holds, would reach the mix as
+// infinity or NaN; it decodes as 0.
 float sanitize(double value) {
-  return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+  const bool fits = std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+  return fits ? static_cast<float>(value) : 0.0f;
 }
 
 float decodeSample(const std::uint8_t* p, const WavFormat& format) {

@@ -15,7 +15,8 @@ namespace engine {
 // keeps its whole frames, and a damaged chunk after both 'fmt ' and 'data' is ignored, each
 // with a warning (a data size of 0xFFFFFFFF, left by streaming writers, means "to the end"
 // and is no warning); anything else malformed is an error.
-// Non-finite float samples decode as 0 so they cannot poison a mix.
+// Non-finite float samples, and 64-bit ones beyond the 32-bit float range, decode as 0 so
+// they cannot poison a mix.
 // `nameHint` is the file's path or name: it prefixes errors and gives the clip its name.
 AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view nameHint);
 

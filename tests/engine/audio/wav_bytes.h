@@ -82,4 +82,15 @@ inline Bytes float32(std::initializer_list<float> samples) {
   return b;
 }
 
+inline Bytes float64(std::initializer_list<double> samples) {
+  Bytes b;
+  for (double s : samples) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &s, 8);
+    putU32(b, static_cast<std::uint32_t>(bits));
+    putU32(b, static_cast<std::uint32_t>(bits >> 32));
+  }
+  return b;
+}
+
 }  // namespace engine::test
