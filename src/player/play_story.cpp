@@ -13,6 +13,7 @@
 #include "engine/trace/trace.h"
 #include "player/device_options.h"
 #include "player/play_options.h"
+#include "player/run_length.h"
 #include "player/story_playback.h"
 
 namespace lorekit_player {
@@ -75,9 +76,19 @@ std::unique_ptr<engine::Platform> choosePlatform(const PlayOptions& options,
 }  // namespace
 
 int playStory(const PlayOptions& options) {
-  if (!(options.fps >= 1) || options.fps > 1000) {
+  if (!std::isfinite(options.fps) || options.fps < 1 || options.fps > 1000) {
     std::cerr << "lorekit: --fps must be between 1 and 1000\n";
     return kExitUsage;
+  }
+  // The frames the run lasts at a fixed step, unless it counts frames itself.
+  std::optional<uint64_t> framesOfSeconds;
+  if (!options.frames) {
+    auto frames = framesForSeconds(options.seconds.value_or(kDefaultSeconds), options.fps);
+    if (!frames) {
+      std::cerr << "lorekit: " << frames.error().message << "\n";
+      return kExitUsage;
+    }
+    framesOfSeconds = frames.value();
   }
   if (const auto problems = engine::registrationProblems(); !problems.empty()) {
     for (const auto& problem : problems) std::cerr << "lorekit: cannot start: " << problem << "\n";
@@ -141,8 +152,7 @@ int playStory(const PlayOptions& options) {
     loop.frames = options.frames;
   } else if (fixedStep) {
     // A fixed step knows its frame count; counting frames keeps float time from adding one.
-    loop.frames = static_cast<uint64_t>(
-        std::ceil(options.seconds.value_or(kDefaultSeconds) * options.fps - 1e-9));
+    loop.frames = framesOfSeconds;
   } else if (options.seconds) {
     loop.seconds = options.seconds;
   }
