@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -26,6 +28,16 @@ class TraceFile {
     return static_cast<bool>(out_);
   }
   bool isOpen() const { return out_.is_open(); }
+  // Flushes what is left and says whether every record reached the file; when one did not,
+  // `why` says what went wrong.
+  bool finish(std::string& why) {
+    errno = 0;
+    out_.flush();
+    const int error = errno;
+    if (out_) return true;
+    why = error != 0 ? std::strerror(error) : "the write failed";
+    return false;
+  }
   engine::TraceSink sink() {
     return [this](const nlohmann::json& record) {
       out_ << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -160,12 +172,18 @@ int playStory(const PlayOptions& options) {
 
   if (!playback.start(loop.frames)) return kExitStoryError;
   playback.finish(playback.play(loop));
+  int exitCode = kExitPlayed;
+  if (std::string why; traceFile.isOpen() && !traceFile.finish(why)) {
+    std::cerr << "lorekit: the trace could not be written to " << *options.traceFile << ": " << why
+              << "\n";
+    exitCode = kExitUsage;
+  }
   if (recording && !recording->close()) {
     std::cerr << "lorekit: the sound could not be recorded to " << *options.recordAudioFile << ": "
               << recording->error() << "\n";
     return kExitUsage;
   }
-  return kExitPlayed;
+  return exitCode;
 }
 
 }  // namespace lorekit_player

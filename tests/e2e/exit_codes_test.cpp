@@ -173,6 +173,16 @@ TEST(PlayerExit, HelpDescribesThePlayCommandAndExitsZero) {
   }
 }
 
+TEST(PlayerExit, ATraceThatCannotBeWrittenExitsTwoNamingTheFile) {
+  const auto run = e2e::runPlayer(
+      {"play", minimalStory(), "--headless", "--frames", "3", "--trace", "/dev/full"}, false);
+  ASSERT_FALSE(run.crashed) << run.err;
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("lorekit: the trace could not be written to /dev/full: "),
+            std::string::npos)
+      << run.err;
+}
+
 TEST(PlayerExit, AStoryThatKeepsWaitingStillPlaysToTheEndAndExitsZero) {
   const auto run = e2e::runPlayer({"play", minimalStory(), "--headless", "--frames", "3"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
