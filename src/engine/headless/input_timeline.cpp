@@ -78,7 +78,9 @@ InputStep loadStep(const nlohmann::json& node, LoadContext& context) {
       std::string id;
       if (FieldCodec<std::string>::load(id, value, context)) step.controller = id;
     } else if (key == "back") {
+      // A step does one thing, so "back" only ever says that it presses back.
       action(InputStep::Kind::Back);
+      if (value != true) context.fail("\"back\" must be true");
     } else if (key == "units") {
       unitsGiven = true;
       std::string units;

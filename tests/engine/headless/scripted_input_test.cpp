@@ -45,6 +45,8 @@ TEST(InputTimelineFile, EachProblemIsReportedWithTheFileAndItsPointer) {
       {"units without positions",
        R"([{"time": 1, "back": true, "units": "world"}])",
        {"/0/units: only steps with positions take units"}},
+      {"back false", R"([{"time": 1, "back": false}])", {"/0/back: \"back\" must be true"}},
+      {"back not a boolean", R"([{"time": 1, "back": 1}])", {"/0/back: \"back\" must be true"}},
       {"no time", R"([{"down": [0, 0]}])", {"/0: a step needs a \"time\" or a \"frame\""}},
       {"every broken step at once",
        R"([{"time": 1, "tap": [0, 0]}, {"time": 2, "touches": [[0, 0], "x"]},
