@@ -145,8 +145,10 @@ Object* resolveReference(const nlohmann::json& value, const ClassInfo& expected,
   if (value.is_null()) return nullptr;
   std::string id;
   std::string assetPath;
+  bool isAsset = false;
   if (value.is_string()) {
-    (expected.isAssetClass() ? assetPath : id) = value.get<std::string>();
+    isAsset = expected.isAssetClass();
+    (isAsset ? assetPath : id) = value.get<std::string>();
   } else if (value.is_object() && value.size() == 1 &&
              (value.contains("id") || value.contains("asset"))) {
     const bool isId = value.contains("id");
@@ -156,6 +158,7 @@ Object* resolveReference(const nlohmann::json& value, const ClassInfo& expected,
       ok = context.fail("expected a string, got " + describeJsonType(inner));
       return nullptr;
     }
+    isAsset = !isId;
     (isId ? id : assetPath) = inner.get<std::string>();
   } else {
     ok = context.fail(
@@ -165,7 +168,11 @@ Object* resolveReference(const nlohmann::json& value, const ClassInfo& expected,
   }
 
   Object* target = nullptr;
-  if (!assetPath.empty() || (value.is_string() && expected.isAssetClass())) {
+  if (isAsset) {
+    if (assetPath.empty()) {
+      ok = context.fail("an asset path must not be empty");
+      return nullptr;
+    }
     if (!context.loadAsset) {
       ok = context.fail("assets cannot be referenced from this file");
       return nullptr;
