@@ -72,7 +72,9 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
       [&runtime, printLog](engine::LogLevel level, std::string_view message) {
         if (printLog) {
           std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
-          std::fprintf(out, "%.*s\n", static_cast<int>(message.size()), message.data());
+          // Written whole: a line may hold any byte, NUL included.
+          std::fwrite(message.data(), 1, message.size(), out);
+          std::fputc('\n', out);
         }
         if (runtime.trace().enabled())
           runtime.trace().record(
