@@ -63,27 +63,37 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
                              bool printLog)
     : manifest_(manifest),
       options_(options),
+      printLog_(printLog),
+      repeatedLines_([this](engine::LogLevel level, std::string_view message, uint64_t repeated) {
+        writeLogLine(level, message, repeated);
+      }),
       runtime_(worldSettingsFor(manifest, options), std::move(platform)) {
   runtime_.world().resources() = std::move(checkedAssets);
   if (trace) runtime_.trace().setSink(std::move(trace));
   if (!timeline.empty()) scriptedInput_.emplace(std::move(timeline), sendTrigger);
-  engine::Runtime& runtime = runtime_;
-  logToken_ = runtime_.log().addSink(
-      [&runtime, printLog](engine::LogLevel level, std::string_view message) {
-        if (printLog) {
-          std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
-          // Written whole: a line may hold any byte, NUL included.
-          std::fwrite(message.data(), 1, message.size(), out);
-          std::fputc('\n', out);
-        }
-        if (runtime.trace().enabled())
-          runtime.trace().record(
-              "log", {{"level", engine::logLevelName(level)}, {"message", std::string(message)}});
-      });
+  logToken_ = runtime_.log().addSink([this](engine::LogLevel level, std::string_view message) {
+    repeatedLines_.line(level, message);
+  });
+}
+
+void StoryPlayback::writeLogLine(engine::LogLevel level, std::string_view message,
+                                 uint64_t repeated) {
+  if (printLog_) {
+    std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
+    // Written whole: a line may hold any byte, NUL included.
+    std::fwrite(message.data(), 1, message.size(), out);
+    std::fputc('\n', out);
+  }
+  if (!runtime_.trace().enabled()) return;
+  nlohmann::json fields = {{"level", engine::logLevelName(level)},
+                           {"message", std::string(message)}};
+  if (repeated > 0) fields["repeated"] = repeated;
+  runtime_.trace().record("log", std::move(fields));
 }
 
 StoryPlayback::~StoryPlayback() {
   runtime_.log().removeSink(logToken_);
+  repeatedLines_.flush();
   std::fflush(stdout);
 }
 
@@ -105,6 +115,7 @@ engine::FrameLoopResult StoryPlayback::play(engine::FrameLoopSettings settings) 
 }
 
 void StoryPlayback::finish(const engine::FrameLoopResult& result) {
+  repeatedLines_.flush();
   if (!runtime_.trace().enabled()) return;
   runtime_.trace().record("end", {{"scene", runtime_.world().activeSceneName()},
                                   {"frames", framesPlayed_},

@@ -17,13 +17,15 @@
 #include "engine/story/story_manifest.h"
 #include "engine/trace/trace.h"
 #include "player/play_options.h"
+#include "player/repeated_lines.h"
 
 namespace lorekit_player {
 
 class StoryPlayback {
  public:
   // `checkedAssets` holds what the story check loaded; the run goes on with it. Log lines go
-  // to standard output (information) or standard error when `printLog`, and to the trace.
+  // to standard output (information) or standard error when `printLog`, and to the trace;
+  // identical consecutive lines are written once, then counted (see RepeatedLines).
   StoryPlayback(const engine::StoryManifest& manifest, engine::ResourceStore checkedAssets,
                 std::unique_ptr<engine::Platform> platform, const PlayOptions& options,
                 std::vector<engine::InputStep> timeline, engine::TraceSink trace,
@@ -37,14 +39,18 @@ class StoryPlayback {
   engine::Status start(std::optional<uint64_t> frames);
   // Runs frames until the settings' limit; may be called again to go on.
   engine::FrameLoopResult play(engine::FrameLoopSettings settings);
-  // Traces the end of the run.
+  // Writes the count of repeated log lines still held back, and traces the end of the run.
   void finish(const engine::FrameLoopResult& result);
 
   engine::Runtime& runtime() { return runtime_; }
 
  private:
+  void writeLogLine(engine::LogLevel level, std::string_view message, uint64_t repeated);
+
   engine::StoryManifest manifest_;
   PlayOptions options_;
+  bool printLog_;
+  RepeatedLines repeatedLines_;
   engine::Runtime runtime_;
   std::optional<engine::ScriptedInput> scriptedInput_;
   int logToken_ = 0;
