@@ -17,7 +17,7 @@ using engine::Vector2;
 
 struct BrokenTimeline {
   const char* name;
-  const char* json;
+  std::string json;
   std::vector<std::string> errors;  // each a whole line of the report
 };
 
@@ -50,6 +50,9 @@ TEST(InputTimelineFile, EachProblemIsReportedWithTheFileAndItsPointer) {
        R"([{"time": 1, "tap": [0, 0]}, {"time": 2, "touches": [[0, 0], "x"]},
            {"frame": 0, "up": [0, 0]}])",
        {"/1/touches/1: expected a list of numbers, got a string", "/2/frame: frames count from 1"}},
+      {"lists nested too deep",
+       std::string(300, '[') + std::string(300, ']'),
+       {"the JSON nests deeper than 256 levels"}},
   };
   for (const BrokenTimeline& c : cases) {
     story_test::TempDir dir("timeline");
