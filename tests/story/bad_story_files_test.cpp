@@ -107,6 +107,14 @@ std::vector<BrokenCase> brokenCases() {
     return R"({"keyList": ["log"], "valueList": [)" + one + value + "]}]}";
   };
   const std::string pathPointer = "/objects/1/components/0/cachedObjects/valueList/0/valueList/0";
+  // 100,000 names, then a repeat of name 4321.
+  std::string manyNames = R"({"keyList": ["log"], "valueList": [{"keyList": [)";
+  std::string manyLamps;
+  for (int i = 0; i < 100000; ++i) {
+    manyNames += "\"n" + std::to_string(i) + "\", ";
+    manyLamps += R"("lamp", )";
+  }
+  manyNames += R"("n4321"], "valueList": [)" + manyLamps + R"("lamp"]}]})";
   std::string tooDeepObject = "/objects/3";
   for (int level = 1; level < engine::kMaxObjectNesting + 1; ++level)
     tooDeepObject += "/children/0";
@@ -291,6 +299,11 @@ std::vector<BrokenCase> brokenCases() {
        {},
        {kScene, "/objects/1/components/0/cachedObjects/valueList/0/keyList/1",
         "this key repeats entry 0"}},
+      {"StaticTableWithManyNamesAndOneRepeat",
+       {{kScene, Scene().cachedObjects(manyNames).text()}},
+       {},
+       {kScene, "/objects/1/components/0/cachedObjects/valueList/0/keyList/100000",
+        "this key repeats entry 4321"}},
       {"StaticTableWithUnequalLists",
        {{kScene, Scene()
                      .cachedObjects(R"({"keyList": ["log"], "valueList": [
