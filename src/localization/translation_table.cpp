@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_depth.h"
 #include "engine/base/quoted.h"
 
 namespace localization {
@@ -28,7 +29,8 @@ std::string inQuotes(std::string_view text) {
 // parsing. The walk follows the parser's events to know where each key sits.
 class RepeatedKeyFinder {
  public:
-  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+  bool operator()(int depth, json::parse_event_t event, json& parsed) {
+    engine::guardJsonDepth(depth, event);
     switch (event) {
       case json::parse_event_t::object_start:
       case json::parse_event_t::array_start:
@@ -102,6 +104,8 @@ class TableReader {
     } catch (const json::parse_error& error) {
       return fail(Pointer{}, "not valid JSON (stopped at byte " + std::to_string(error.byte) +
                                  "): " + error.what());
+    } catch (const engine::JsonTooDeep&) {
+      return fail(Pointer{}, engine::jsonTooDeepMessage());
     } catch (const json::exception& error) {
       return fail(Pointer{}, std::string("not valid JSON: ") + error.what());
     }

@@ -90,7 +90,17 @@ void LorekitController::instantiateCurrentTemplate() {
   SequenceContainer& container = allSequences[static_cast<size_t>(sequenceIndex)];
   LorekitSequence* templateSequence = container.sequence.get();
   if (templateSequence == nullptr) return;
-  engine::GameObject* clone = world()->instantiate(*templateSequence->gameObject()->root());
+  engine::GameObject& templateRoot = *templateSequence->gameObject()->root();
+  if (gameObject()->root() == &templateRoot) {
+    // Its clone would hold a clone of this controller, which would clone the template again
+    // when it starts, and so on within the frame.
+    engine::logError("Lorekit Error: the template of sequence " + std::to_string(sequenceIndex) +
+                     " on controller " + std::string(objectName()) +
+                     " holds the controller itself; it is not cloned.");
+    container.sequence = nullptr;  // counts as finished
+    return;
+  }
+  engine::GameObject* clone = world()->instantiate(templateRoot);
   container.sequence = clone->GetComponent<LorekitSequence>();
   if (!container.sequence) {
     engine::logError("Lorekit Error: the template of sequence " + std::to_string(sequenceIndex) +

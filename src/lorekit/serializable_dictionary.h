@@ -44,13 +44,15 @@ class SerializableDictionary {
       return context.fail("keyList has " + std::to_string(map.keyList.size()) +
                           " entries but valueList has " + std::to_string(map.valueList.size()));
     }
+    // Each key's first entry; the first repeat is reported, against that first entry.
+    std::unordered_map<Key, size_t> firstEntry;
+    firstEntry.reserve(map.keyList.size());
     for (size_t i = 0; i < map.keyList.size(); ++i) {
-      for (size_t j = 0; j < i; ++j) {
-        if (map.keyList[j] == map.keyList[i]) {
-          auto scope = context.at("keyList");
-          auto item = context.at(i);
-          return context.fail("this key repeats entry " + std::to_string(j));
-        }
+      const auto [first, isNew] = firstEntry.try_emplace(map.keyList[i], i);
+      if (!isNew) {
+        auto scope = context.at("keyList");
+        auto item = context.at(i);
+        return context.fail("this key repeats entry " + std::to_string(first->second));
       }
     }
     return true;

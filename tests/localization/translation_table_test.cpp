@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/base/json_depth.h"
+
 namespace localization {
 namespace {
 
@@ -96,7 +98,22 @@ TEST(TranslationTableLoading, ABadFileGivesOneErrorNamingThePlace) {
     std::string message;
   };
   const std::string pairList = R"([["HELLO", "x"], ["BYE", "y"]])";
+  // Lists in lists: with the table's two enclosing objects, `levels + 2` deep.
+  const auto nestedLists = [](int levels) {
+    return std::string(static_cast<size_t>(levels), '[') +
+           std::string(static_cast<size_t>(levels), ']');
+  };
+  std::string deepObjects;  // 20,000 objects in each other: a path to every level is kept
+  for (int level = 0; level < 20000; ++level) deepObjects += R"({"a": )";
+  deepObjects += "1" + std::string(20000, '}');
   const Case cases[] = {
+      {"objects nested far too deep", deepObjects, "", "the JSON nests deeper than 256 levels"},
+      {"a language's list one level too deep",
+       tableJson({{"french", nestedLists(engine::kMaxJsonDepth - 1)}}), "",
+       "the JSON nests deeper than 256 levels"},
+      {"a language's list nested to the limit",
+       tableJson({{"french", nestedLists(engine::kMaxJsonDepth - 2)}}), "/languages/french/0",
+       "must be a pair [id, text]"},
       {"not JSON", "{ languages: }", "", "not valid JSON (stopped at byte "},
       {"bad UTF-8", "{\"languages\": {\"english\": [[\"HELLO\", \"\xC3\"]]}}", "",
        "not valid JSON"},

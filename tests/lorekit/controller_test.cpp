@@ -108,6 +108,38 @@ TEST_F(Controller, ATemplateIsClonedWhenItsTurnComesAndItsBindingsComeFromTheClo
   EXPECT_EQ(journal()[0], "found template toy");  // the clone's copy, not the original
 }
 
+TEST_F(Controller, ATemplateHoldingItsOwnControllerIsRefusedAndCountsAsFinished) {
+  for (const bool onTheRoot : {true, false}) {
+    SCOPED_TRACE(onTheRoot ? "controller on the template's root" : "controller on a child");
+    engine::Runtime own(settings());
+    engine::World& w = own.world();
+    journal().clear();
+    addScript(w, "template", events(record("template")));
+    addScript(w, "after", events(record("after")));
+    LorekitSequence* templ = addSequence(w, "template", "template");
+    LorekitSequence* after = addSequence(w, "after", "after");
+    engine::GameObject* holder =
+        onTheRoot ? templ->gameObject()
+                  : templ->gameObject()->addChild(std::make_unique<engine::GameObject>("holder"));
+    auto* c = holder->AddComponent<LorekitController>();
+    c->identifier = "self-holding";
+    c->allSequences = {{templ, true}, {after}};
+    const size_t roots = w.rootCount();
+    engine::LogCapture log;
+
+    w.step(kFrame);  // Start refuses the template; it counts as finished
+    EXPECT_EQ(log.count(engine::LogLevel::Error,
+                        "Lorekit Error: the template of sequence 0 on controller " +
+                            std::string(c->objectName()) +
+                            " holds the controller itself; it is not cloned."),
+              1u)
+        << testing::PrintToString(log.messages());
+    EXPECT_EQ(w.rootCount(), roots) << "nothing was cloned";
+    w.step(kFrame);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"after"}));
+  }
+}
+
 TEST_F(Controller, AValueArrivingDuringTheUnloadGoesToTheNextContainer) {
   addScript(world, "first", events(record("first")));
   addScript(world, "second", events(gate(), record("second")));

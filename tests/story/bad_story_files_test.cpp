@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/json_depth.h"
+#include "engine/story/scene_file.h"
 #include "engine/story/story.h"
 #include "story/temp_story.h"
 
@@ -68,6 +70,20 @@ std::map<std::string, std::string> baseStory() {
           {kScript, scriptText(kGoodEvents)}};
 }
 
+// A chain of `levels` objects, each the only child of the one before.
+std::string nestedObjects(int levels) {
+  std::string text;
+  for (int level = 0; level < levels; ++level) text += R"({"name": "n", "children": [)";
+  for (int level = 0; level < levels; ++level) text += "]}";
+  return text;
+}
+
+// A list holding a list, `levels` deep.
+std::string nestedLists(int levels) {
+  return std::string(static_cast<size_t>(levels), '[') +
+         std::string(static_cast<size_t>(levels), ']');
+}
+
 struct Expected {
   std::string file;
   std::optional<std::string> pointer;  // absent for problems of a whole file
@@ -91,7 +107,35 @@ std::vector<BrokenCase> brokenCases() {
     return R"({"keyList": ["log"], "valueList": [)" + one + value + "]}]}";
   };
   const std::string pathPointer = "/objects/1/components/0/cachedObjects/valueList/0/valueList/0";
+  // 100,000 names, then a repeat of name 4321.
+  std::string manyNames = R"({"keyList": ["log"], "valueList": [{"keyList": [)";
+  std::string manyLamps;
+  for (int i = 0; i < 100000; ++i) {
+    manyNames += "\"n" + std::to_string(i) + "\", ";
+    manyLamps += R"("lamp", )";
+  }
+  manyNames += R"("n4321"], "valueList": [)" + manyLamps + R"("lamp"]}]})";
+  std::string tooDeepObject = "/objects/3";
+  for (int level = 1; level < engine::kMaxObjectNesting + 1; ++level)
+    tooDeepObject += "/children/0";
   return {
+      {"ObjectsNestTooDeep",
+       {{kScene, Scene().extraObjects(", " + nestedObjects(engine::kMaxObjectNesting + 1)).text()}},
+       {},
+       {kScene, tooDeepObject, "objects nest deeper than 64 levels"}},
+      {"SceneJsonNestsTooDeep",
+       {{kScene, Scene().sequence(R"("assetGUID": )" + nestedLists(13000)).text()}},
+       {},
+       {kScene, std::nullopt, "the JSON nests deeper than 256 levels"}},
+      {"ScriptJsonNestsTooDeep",
+       {{kScript, scriptText(nestedLists(engine::kMaxJsonDepth))}},
+       {},
+       {kScript, std::nullopt, "the JSON nests deeper than 256 levels"}},
+      {"ManifestJsonNestsTooDeep",
+       {{"story.json",
+         R"({"title": "Broken", "scenes": ["Main"], "x": )" + nestedLists(300) + "}"}},
+       {},
+       {"story.json", std::nullopt, "the JSON nests deeper than 256 levels"}},
       {"UnknownComponentClass",
        {{kScene,
          Scene()
@@ -259,6 +303,11 @@ std::vector<BrokenCase> brokenCases() {
        {},
        {kScene, "/objects/1/components/0/cachedObjects/valueList/0/keyList/1",
         "this key repeats entry 0"}},
+      {"StaticTableWithManyNamesAndOneRepeat",
+       {{kScene, Scene().cachedObjects(manyNames).text()}},
+       {},
+       {kScene, "/objects/1/components/0/cachedObjects/valueList/0/keyList/100000",
+        "this key repeats entry 4321"}},
       {"StaticTableWithUnequalLists",
        {{kScene, Scene()
                      .cachedObjects(R"({"keyList": ["log"], "valueList": [
@@ -357,6 +406,14 @@ TEST(StoryFiles, TheUnbrokenBaseStoryOpens) {
   ASSERT_TRUE(opened.ok()) << opened.error().message;
   EXPECT_EQ(opened.value().title, "Broken");
   EXPECT_EQ(opened.value().scenes, std::vector<std::string>{"Main"});
+}
+
+TEST(StoryFiles, ObjectsNestedToTheLimitOpen) {
+  TempDir story("deep-story");
+  story.write(baseStory());
+  story.write(kScene, Scene().extraObjects(", " + nestedObjects(engine::kMaxObjectNesting)).text());
+  const auto opened = engine::openStory(story.path());
+  EXPECT_TRUE(opened.ok()) << opened.error().message;
 }
 
 TEST(StoryFiles, EveryProblemOfEveryFileIsReportedAtOnce) {

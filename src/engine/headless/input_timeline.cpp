@@ -1,9 +1,11 @@
 #include "engine/headless/input_timeline.h"
 
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_depth.h"
 #include "engine/reflection/class_info.h"
 
 namespace engine {
@@ -109,12 +111,11 @@ InputStep loadStep(const nlohmann::json& node, LoadContext& context) {
 Result<std::vector<InputStep>> loadInputTimeline(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return Error{file + ": cannot be opened"};
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return Error{file + ": not valid JSON (" + e.what() + ")"};
-  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = parseStoryJson(text.str(), file);
+  if (!parsed) return parsed.error();
+  const nlohmann::json& document = parsed.value();
   LoadContext context(file);
   std::vector<InputStep> steps;
   if (!document.is_array()) {

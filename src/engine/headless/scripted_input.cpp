@@ -22,10 +22,23 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 ScriptedInput::ScriptedInput(std::vector<InputStep> steps, TriggerSender sendTrigger)
-    : steps_(std::move(steps)), sendTrigger_(std::move(sendTrigger)), done_(steps_.size(), false) {
+    : steps_(std::move(steps)), sendTrigger_(std::move(sendTrigger)) {
   size_t mostFingers = 0;
-  for (const InputStep& step : steps_) mostFingers = std::max(mostFingers, step.touches.size());
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    mostFingers = std::max(mostFingers, steps_[i].touches.size());
+    (steps_[i].frame ? byFrame_ : byTime_).push_back(i);
+  }
   fingers_.resize(mostFingers);
+  std::stable_sort(byFrame_.begin(), byFrame_.end(),
+                   [this](size_t a, size_t b) { return *steps_[a].frame < *steps_[b].frame; });
+  std::stable_sort(byTime_.begin(), byTime_.end(),
+                   [this](size_t a, size_t b) { return *steps_[a].time < *steps_[b].time; });
+  due_.reserve(steps_.size());
+}
+
+template <class IsDue>
+void ScriptedInput::takeDue(const std::vector<size_t>& order, size_t& next, IsDue isDue) {
+  while (next < order.size() && isDue(steps_[order[next]])) due_.push_back(order[next++]);
 }
 
 void ScriptedInput::beforeFrame(World& world, uint64_t frame, double frameTime) {
@@ -37,14 +50,12 @@ void ScriptedInput::beforeFrame(World& world, uint64_t frame, double frameTime) 
   }
   ageFingers(input);
   advanceDrag(world, frameTime);
-  for (size_t i = 0; i < steps_.size(); ++i) {
-    if (done_[i]) continue;
-    const InputStep& step = steps_[i];
-    const bool due = step.frame ? frame >= *step.frame : frameTime + kTimeSlack >= *step.time;
-    if (!due) continue;
-    done_[i] = true;
-    apply(step, world, frameTime);
-  }
+  due_.clear();
+  takeDue(byFrame_, nextByFrame_, [frame](const InputStep& step) { return frame >= *step.frame; });
+  takeDue(byTime_, nextByTime_,
+          [frameTime](const InputStep& step) { return frameTime + kTimeSlack >= *step.time; });
+  std::sort(due_.begin(), due_.end());
+  for (size_t i : due_) apply(steps_[i], world, frameTime);
   if (fingers_.empty()) return;
   if (input.touches.capacity() < fingers_.size()) input.touches.reserve(fingers_.size());
   input.touches.clear();

@@ -53,9 +53,18 @@ class ScriptedInput final : public InputSource {
   void press(Input& input, Vector2 position, bool touch);
   void release(Input& input, Vector2 position);
 
+  // Moves the steps of `order` from `next` on that are due into due_.
+  template <class IsDue>
+  void takeDue(const std::vector<size_t>& order, size_t& next, IsDue isDue);
+
   std::vector<InputStep> steps_;
   TriggerSender sendTrigger_;
-  std::vector<bool> done_;
+  // Indices into steps_ of the steps given a frame, by frame, and of the others, by time;
+  // steps acting together keep the file's order. Each frame looks only at the steps from
+  // the next not yet applied up to the first not yet due.
+  std::vector<size_t> byFrame_, byTime_;
+  size_t nextByFrame_ = 0, nextByTime_ = 0;
+  std::vector<size_t> due_;  // this frame's steps, in file order; room for all of them
   bool releasePending_ = false;
   std::optional<Drag> drag_;
   std::vector<Finger> fingers_;  // by finger id; sized once for the timeline's most fingers

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/json_depth.h"
 #include "engine/base/quoted.h"
 #include "engine/log/log.h"
 #include "engine/resources/story_path.h"
@@ -180,12 +181,9 @@ Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
                                              ResourceStore& store) {
   auto text = readWholeFile(file, storyPath);
   if (!text) return text.error();
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text.value());
-  } catch (const nlohmann::json::parse_error& e) {
-    return Error{std::string(storyPath) + ": not valid JSON (" + e.what() + ")"};
-  }
+  auto parsed = parseStoryJson(text.value(), storyPath);
+  if (!parsed) return parsed.error();
+  const nlohmann::json& document = parsed.value();
   LoadContext context{std::string(storyPath)};
   context.loadAsset = [&store](std::string_view path,
                                const ClassInfo& assetType) -> Result<Object*> {

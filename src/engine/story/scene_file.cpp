@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/base/json_depth.h"
 #include "engine/resources/story_path.h"
 
 namespace engine {
@@ -62,7 +63,7 @@ class SceneReader {
         // objects further down the file; then the fields are read.
         for (size_t i = 0; i < objects->size(); ++i) {
           auto item = context_.at(i);
-          if (auto object = createObject((*objects)[i])) roots.push_back(std::move(object));
+          if (auto object = createObject((*objects)[i], 1)) roots.push_back(std::move(object));
         }
       }
     }
@@ -73,7 +74,12 @@ class SceneReader {
   }
 
  private:
-  std::unique_ptr<GameObject> createObject(const nlohmann::json& node) {
+  // `level` is 1 for a root object, 2 for its children, and so on.
+  std::unique_ptr<GameObject> createObject(const nlohmann::json& node, int level) {
+    if (level > kMaxObjectNesting) {
+      context_.fail("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
+      return nullptr;
+    }
     if (!node.is_object()) {
       context_.fail("expected an object, got " + describeJsonType(node));
       return nullptr;
@@ -103,7 +109,7 @@ class SceneReader {
         }
         for (size_t i = 0; i < value.size(); ++i) {
           auto item = context_.at(i);
-          if (auto child = createObject(value[i])) object->addChild(std::move(child));
+          if (auto child = createObject(value[i], level + 1)) object->addChild(std::move(child));
         }
       } else if (key == "transform") {
         pending_.push_back({&object->transform(), &value, context_.place(), true});
@@ -193,14 +199,10 @@ class SceneReader {
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneText(std::string_view text,
                                                                std::string_view storyPath,
                                                                ResourceStore& store) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    return Error{std::string(storyPath) + ": not valid JSON (" + e.what() + ")"};
-  }
+  auto document = parseStoryJson(text, storyPath);
+  if (!document) return document.error();
   SceneReader reader(storyPath, store);
-  return reader.read(document);
+  return reader.read(document.value());
 }
 
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneFile(std::string_view storyPath,

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// The deepest scene objects may nest in a file: a root object is level 1, its children
+// level 2. A deeper object is refused, with its children.
+inline constexpr int kMaxObjectNesting = 64;
+
 // Reads a scene file into trees of scene objects that are not yet in a world. The format:
 //   {"objects": [object...]}
 //   object:    {"name": "...", "id": "...", "tag": "...", "active": true,

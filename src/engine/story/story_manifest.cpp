@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_depth.h"
 #include "engine/reflection/class_info.h"
 
 namespace engine {
@@ -19,12 +21,11 @@ Result<StoryManifest> readStoryManifest(const std::filesystem::path& storyRoot,
   std::ifstream in(file, std::ios::binary);
   if (!in)
     return Error{std::string(kManifestFile) + ": cannot be opened (is this a story folder?)"};
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return Error{std::string(kManifestFile) + ": not valid JSON (" + e.what() + ")"};
-  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = parseStoryJson(text.str(), kManifestFile);
+  if (!parsed) return parsed.error();
+  const nlohmann::json& document = parsed.value();
   LoadContext context{kManifestFile};
   StoryManifest manifest;
   if (!document.is_object()) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ using engine::Vector2;
 
 struct BrokenTimeline {
   const char* name;
-  const char* json;
+  std::string json;
   std::vector<std::string> errors;  // each a whole line of the report
 };
 
@@ -52,6 +53,9 @@ TEST(InputTimelineFile, EachProblemIsReportedWithTheFileAndItsPointer) {
        R"([{"time": 1, "tap": [0, 0]}, {"time": 2, "touches": [[0, 0], "x"]},
            {"frame": 0, "up": [0, 0]}])",
        {"/1/touches/1: expected a list of numbers, got a string", "/2/frame: frames count from 1"}},
+      {"lists nested too deep",
+       std::string(300, '[') + std::string(300, ']'),
+       {"the JSON nests deeper than 256 levels"}},
   };
   for (const BrokenTimeline& c : cases) {
     story_test::TempDir dir("timeline");
@@ -184,6 +188,59 @@ TEST_F(TimelinePlay, TouchesKeepTheirPhasesAcrossFramesAndTheFirstIsThePointer) 
     pointer.push_back(expected[i].pointer);
   }
   expectPointer(seen, pointer);
+}
+
+// Trigger steps, each sending its own value, played into a bare world at 10 frames a second;
+// `sent` keeps "frame:value" in the order the values were sent.
+class TriggerTimeline : public ::testing::Test {
+ protected:
+  static InputStep trigger(std::string value, std::optional<double> time,
+                           std::optional<uint64_t> frame = std::nullopt) {
+    InputStep step;
+    step.kind = InputStep::Kind::Trigger;
+    step.time = time;
+    step.frame = frame;
+    step.value = std::move(value);
+    return step;
+  }
+  void play(std::vector<InputStep> steps, int frames) {
+    engine::ScriptedInput input(std::move(steps), [this](const std::string& value, const auto&) {
+      sent.push_back(std::to_string(frame_) + ":" + value);
+    });
+    for (frame_ = 1; frame_ <= static_cast<uint64_t>(frames); ++frame_) {
+      world.beginFrame(0.1f);
+      input.beforeFrame(world, frame_, world.time().time);
+      world.runFrame();
+    }
+  }
+  engine::World world;
+  std::vector<std::string> sent;
+
+ private:
+  uint64_t frame_ = 0;
+};
+
+TEST_F(TriggerTimeline, StepsActInTheirFrameAndInFileOrderWithinIt) {
+  // Frame 1 is at 0.1 s, frame 3 at 0.3 s.
+  play({trigger("late", 0.3), trigger("frame-3", std::nullopt, 3), trigger("first", 0.05),
+        trigger("also-3", 0.3), trigger("frame-1", std::nullopt, 1), trigger("past-end", 5.0),
+        trigger("frame-3-again", std::nullopt, 3)},
+       4);
+  EXPECT_EQ(sent, (std::vector<std::string>{"1:first", "1:frame-1", "3:late", "3:frame-3",
+                                            "3:also-3", "3:frame-3-again"}));
+}
+
+TEST_F(TriggerTimeline, ManyFutureStepsCostNothingWhileTheyWait) {
+  // 100,000 steps after the end of an hour's play, listed before the two that act in it.
+  std::vector<InputStep> steps;
+  for (int i = 0; i < 50000; ++i) {
+    steps.push_back(trigger("never", 7200.0 + i));
+    steps.push_back(trigger("never", std::nullopt, 100000 + static_cast<uint64_t>(i)));
+  }
+  steps.push_back(trigger("half-hour", 1800.0));
+  steps.push_back(trigger("frame-30000", std::nullopt, 30000));
+  play(std::move(steps), 36000);
+  EXPECT_EQ(sent, (std::vector<std::string>{"18000:half-hour", "30000:frame-30000"}));
 }
 
 }  // namespace
