@@ -1,10 +1,10 @@
 #include "engine/headless/input_timeline.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/reflection/class_info.h"
+#include "engine/resources/story_file.h"
+#include "engine/resources/story_json.h"
 
 namespace engine {
 namespace {
@@ -105,14 +105,11 @@ InputStep loadStep(const nlohmann::json& node, LoadContext& context) {
 }  // namespace
 
 Result<std::vector<InputStep>> loadInputTimeline(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{file + ": cannot be opened"};
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return Error{file + ": not valid JSON (" + e.what() + ")"};
-  }
+  auto text = readLimitedFile(file, file, kInputTimelineLimit);
+  if (!text) return text.error();
+  auto parsed = parseJsonFile(text.value(), file);
+  if (!parsed) return parsed.error();
+  const nlohmann::json& document = parsed.value();
   LoadContext context(file);
   std::vector<InputStep> steps;
   if (!document.is_array()) {

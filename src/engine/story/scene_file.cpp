@@ -1,10 +1,9 @@
 #include "engine/story/scene_file.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
-#include "engine/resources/story_path.h"
+#include "engine/resources/story_file.h"
+#include "engine/resources/story_json.h"
 
 namespace engine {
 namespace {
@@ -193,25 +192,17 @@ class SceneReader {
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneText(std::string_view text,
                                                                std::string_view storyPath,
                                                                ResourceStore& store) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    return Error{std::string(storyPath) + ": not valid JSON (" + e.what() + ")"};
-  }
+  auto document = parseJsonFile(text, storyPath);
+  if (!document) return document.error();
   SceneReader reader(storyPath, store);
-  return reader.read(document);
+  return reader.read(document.value());
 }
 
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneFile(std::string_view storyPath,
                                                                ResourceStore& store) {
-  auto file = resolveStoryPath(store.root(), storyPath);
-  if (!file) return file.error();
-  std::ifstream in(file.value(), std::ios::binary);
-  if (!in) return Error{std::string(storyPath) + ": cannot be opened"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadSceneText(text.str(), storyPath, store);
+  auto text = readStoryFile(store.root(), storyPath, kSceneFileLimit);
+  if (!text) return text.error();
+  return loadSceneText(text.value(), storyPath, store);
 }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include "engine/story/story_manifest.h"
 
-#include <fstream>
 #include <set>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/reflection/class_info.h"
+#include "engine/resources/story_file.h"
+#include "engine/resources/story_json.h"
 
 namespace engine {
 
@@ -15,16 +17,14 @@ std::string sceneFilePath(const std::string& sceneName) {
 
 Result<StoryManifest> readStoryManifest(const std::filesystem::path& storyRoot,
                                         std::vector<std::string>& problems) {
-  const auto file = storyRoot / kManifestFile;
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(storyRoot / kManifestFile, ec)))
     return Error{std::string(kManifestFile) + ": cannot be opened (is this a story folder?)"};
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return Error{std::string(kManifestFile) + ": not valid JSON (" + e.what() + ")"};
-  }
+  auto text = readStoryFile(storyRoot, kManifestFile, kManifestFileLimit);
+  if (!text) return text.error();
+  auto parsed = parseJsonFile(text.value(), kManifestFile);
+  if (!parsed) return parsed.error();
+  const nlohmann::json& document = parsed.value();
   LoadContext context{kManifestFile};
   StoryManifest manifest;
   if (!document.is_object()) {
