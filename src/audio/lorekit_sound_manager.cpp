@@ -63,6 +63,7 @@ LorekitSoundManager& LorekitSoundManager::GetInstance() {
 
 void LorekitSoundManager::loadCaptions() {
   engine::ResourceStore& store = world()->resources();
+  store.setFileLimit(std::string("Resources/") + kCaptionResource, engine::kCaptionResourceLimit);
   auto* resource = store.Load<engine::TextAsset>(kCaptionResource);
   if (resource == nullptr) return;
   CaptionResource captions = readCaptionResource(resource->text, store.storyPathOf(*resource));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/resources/resource_store.h"
+#include "engine/resources/story_file.h"
 #include "engine/scene/world.h"
 #include "engine/story/story.h"
 
@@ -27,12 +28,13 @@ engine::Result<engine::TextAsset*> findTableText(engine::ResourceStore& store) {
     return text;
   }
   std::error_code ec;
-  if (store.root().empty() ||
-      !std::filesystem::is_regular_file(store.root() / kTranslationsFile, ec)) {
+  if (store.root().empty() || !std::filesystem::exists(std::filesystem::symlink_status(
+                                  store.root() / kTranslationsFile, ec))) {
     return problem("not found in the story; no text can be localized");
   }
   // Read by path rather than by resource name so that a read failure comes back here and is
   // reported once, with the rest.
+  store.setFileLimit(kTranslationsFile, engine::kTranslationTableLimit);
   auto loaded = store.loadFile(kTranslationsFile, engine::TextAsset::StaticClass());
   if (!loaded) return loaded.error();
   return static_cast<engine::TextAsset*>(loaded.value());
@@ -40,10 +42,15 @@ engine::Result<engine::TextAsset*> findTableText(engine::ResourceStore& store) {
 
 void validateStoryTranslations(const std::filesystem::path& storyRoot,
                                std::vector<std::string>& errors) {
-  const std::filesystem::path file = storyRoot / kTranslationsFile;
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
-  auto table = loadTranslationTable(file, kTranslationsFile);
+  if (!std::filesystem::exists(std::filesystem::symlink_status(storyRoot / kTranslationsFile, ec)))
+    return;
+  auto text = engine::readStoryFile(storyRoot, kTranslationsFile, engine::kTranslationTableLimit);
+  if (!text) {
+    errors.push_back(text.error().message);
+    return;
+  }
+  auto table = parseTranslationTable(text.value(), kTranslationsFile);
   if (!table) errors.push_back(table.error().message);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -14,6 +13,7 @@
 
 #include "engine/base/json_depth.h"
 #include "engine/base/quoted.h"
+#include "engine/resources/story_file.h"
 
 namespace localization {
 namespace {
@@ -224,12 +224,9 @@ engine::Result<TranslationTable> loadTranslationTable(const std::filesystem::pat
 
 engine::Result<TranslationTable> loadTranslationTable(const std::filesystem::path& file,
                                                       std::string_view nameInErrors) {
-  const std::string name(nameInErrors);
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return engine::Error{name + ": cannot be opened for reading"};
-  const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-  if (stream.bad()) return engine::Error{name + ": could not be read to the end"};
-  return parseTranslationTable(text, name);
+  auto text = engine::readLimitedFile(file, nameInErrors, engine::kTranslationTableLimit);
+  if (!text) return text.error();
+  return parseTranslationTable(text.value(), nameInErrors);
 }
 
 engine::Result<std::string> resolve(const TranslationTable& table, std::string_view language,

@@ -170,7 +170,7 @@ TEST(TranslationTableLoading, AFileThatCannotBeOpenedIsAnError) {
 
   ASSERT_FALSE(load.ok());
   EXPECT_EQ(load.error().message,
-            "/nonexistent/Resources/Translations.json: cannot be opened for reading");
+            "/nonexistent/Resources/Translations.json: cannot be opened (no such file)");
 }
 
 TEST(TranslationLookup, AMissingLanguageOrIdIsAnErrorThatSaysWhichIsMissing) {

@@ -1,6 +1,7 @@
 // Broken story folders: each case breaks one place of an otherwise playable story and
-// expects openStory to refuse the whole story with one message naming the file, the JSON
-// pointer of the bad place and what is wrong.
+// expects openStory to refuse the whole story with one message naming the file, the place
+// (a JSON pointer, or a line and column) and what is wrong. Some cases put a folder, a FIFO,
+// a link or an oversized file where a story file belongs; none of them may block.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/base/json_depth.h"
 #include "engine/story/scene_file.h"
 #include "engine/story/story.h"
+#include "story/fifo_guard.h"
 #include "story/temp_story.h"
 
 namespace {
@@ -90,11 +92,15 @@ struct Expected {
   std::string fragment;
 };
 
+// What takes the place of a story file instead of a file.
+enum class NoFile { Folder, Fifo, LinkToDevZero, SparseOverSceneLimit };
+
 struct BrokenCase {
   std::string name;
   std::map<std::string, std::string> files;         // written over the base story
   std::map<std::string, std::string> outsideLinks;  // story path -> text of a file outside it
   Expected expected;
+  std::map<std::string, NoFile> noFiles = {};  // story path -> what is put there
 };
 
 void PrintTo(const BrokenCase& broken, std::ostream* out) {
@@ -136,6 +142,58 @@ std::vector<BrokenCase> brokenCases() {
          R"({"title": "Broken", "scenes": ["Main"], "x": )" + nestedLists(300) + "}"}},
        {},
        {"story.json", std::nullopt, "the JSON nests deeper than 256 levels"}},
+      {"ManifestIsAFolder",
+       {},
+       {},
+       {"story.json", std::nullopt, "story.json: not a regular file"},
+       {{"story.json", NoFile::Folder}}},
+      {"ManifestIsLinkLeadingOutside",
+       {},
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main"]})"}},
+       {"story.json", std::nullopt, "path \"story.json\" leads outside the story folder"}},
+      {"ManifestNumberTooLargeForADouble",
+       {{"story.json", R"({"title": 1e400, "scenes": ["Main"]})"}},
+       {},
+       {"story.json", "line 1, column 15", "not valid JSON"}},
+      {"SceneFileIsFifo",
+       {},
+       {},
+       {kScene, std::nullopt, "scenes/Main.json: not a regular file"},
+       {{kScene, NoFile::Fifo}}},
+      {"SceneFileIsLinkToDevZero",
+       {},
+       {},
+       {kScene, std::nullopt, "path \"scenes/Main.json\" leads outside the story folder"},
+       {{kScene, NoFile::LinkToDevZero}}},
+      {"SceneFileOverTheSizeLimit",
+       {},
+       {},
+       {kScene, std::nullopt, "scenes/Main.json: larger than the limit of 16 MiB for a scene file"},
+       {{kScene, NoFile::SparseOverSceneLimit}}},
+      {"SceneNumberTooLargeForADouble",
+       {{kScene, "{\"objects\": [\n  1e400]}"}},
+       {},
+       {kScene, "line 2, column 7", "not valid JSON"}},
+      {"ScriptAssetIsAFolder",
+       {},
+       {},
+       {kScript, std::nullopt, "Resources/Lorekit/s_Resource.json: not a regular file"},
+       {{kScript, NoFile::Folder}}},
+      {"TranslationTableIsAFolder",
+       {},
+       {},
+       {"Resources/Translations.json", std::nullopt,
+        "Resources/Translations.json: not a regular file"},
+       {{"Resources/Translations.json", NoFile::Folder}}},
+      {"TranslationTableIsLinkLeadingOutside",
+       {},
+       {{"Resources/Translations.json", R"({"en": {}})"}},
+       {"Resources/Translations.json", std::nullopt, "leads outside the story folder"}},
+      {"CaptionResourceIsFifo",
+       {},
+       {},
+       {"Resources/Strings.xml", std::nullopt, "Resources/Strings.xml: not a regular file"},
+       {{"Resources/Strings.xml", NoFile::Fifo}}},
       {"UnknownComponentClass",
        {{kScene,
          Scene()
@@ -219,6 +277,11 @@ std::vector<BrokenCase> brokenCases() {
         {"Audio/a.wav", "plain text"}},
        {},
        {kScene, pathPointer, "Audio/a.wav: not a WAV or Ogg Vorbis file"}},
+      {"BindingToSoundThatIsAFifo",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Audio/a.wav"})")).text()}},
+       {},
+       {kScene, pathPointer, "Audio/a.wav: not a regular file"},
+       {{"Audio/a.wav", NoFile::Fifo}}},
       {"BindingToTruncatedWav",
        {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Audio/cut.wav"})")).text()},
         {"Audio/cut.wav", "RIFF"}},
@@ -375,8 +438,28 @@ TEST_P(BrokenStory, IsRefusedWithOneMessageNamingFileAndPlace) {
   story.write(broken.files);
   for (const auto& [relative, text] : broken.outsideLinks)
     story.link(relative, outside.write("target.json", text));
+  std::vector<std::filesystem::path> fifos;
+  for (const auto& [relative, what] : broken.noFiles) {
+    switch (what) {
+      case NoFile::Folder:
+        story.folder(relative);
+        break;
+      case NoFile::Fifo:
+        fifos.push_back(story.fifo(relative));
+        break;
+      case NoFile::LinkToDevZero:
+        story.link(relative, "/dev/zero");
+        break;
+      case NoFile::SparseOverSceneLimit:
+        story.sparse(relative, 16 * 1024 * 1024 + 1);
+        break;
+    }
+  }
 
-  const auto opened = engine::openStory(story.path());
+  bool blocked = false;
+  const auto opened =
+      story_test::callUnblocked([&] { return engine::openStory(story.path()); }, fifos, blocked);
+  EXPECT_FALSE(blocked) << "reading the story waited on a FIFO";
   ASSERT_FALSE(opened.ok()) << "the broken story was accepted";
   EXPECT_EQ(opened.error().message.find(story.path().string()), std::string::npos)
       << "files are named from the story folder: " << opened.error().message;

@@ -4,11 +4,14 @@
 // goes. Directory names hold the process id and a counter, so tests running in parallel
 // processes never share one.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -52,7 +55,33 @@ class TempDir {
     std::filesystem::create_symlink(target, file);
   }
 
+  // Makes `relative` an empty folder, a FIFO, or a sparse file of `size` bytes (cheap at any
+  // size), in place of whatever was there.
+  std::filesystem::path folder(const std::string& relative) const {
+    const auto file = replace(relative);
+    std::filesystem::create_directory(file);
+    return file;
+  }
+  std::filesystem::path fifo(const std::string& relative) const {
+    const auto file = replace(relative);
+    if (::mkfifo(file.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + file.string());
+    return file;
+  }
+  std::filesystem::path sparse(const std::string& relative, std::uintmax_t size) const {
+    const auto file = replace(relative);
+    std::ofstream(file, std::ios::binary).flush();
+    std::filesystem::resize_file(file, size);
+    return file;
+  }
+
  private:
+  std::filesystem::path replace(const std::string& relative) const {
+    const auto file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::remove_all(file);
+    return file;
+  }
+
   std::filesystem::path path_;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_decoder.h"
 #include "engine/log/log.h"
 #include "engine/resources/resource_store.h"
+#include "engine/resources/story_file.h"
 
 ENGINE_DEFINE_CLASS(engine::AudioClip, "engine.AudioClip")
 
@@ -18,10 +19,14 @@ float AudioClip::length() const {
 
 namespace {
 
-Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path& file,
+Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path&,
                                              std::string_view storyPath, const ClassInfo&,
-                                             ResourceStore&) {
-  AudioDecodeResult decoded = decodeAudioFile(file, storyPath);
+                                             ResourceStore& store) {
+  auto bytes = readStoryFile(store.root(), storyPath, kSoundFileLimit);
+  if (!bytes) return bytes.error();
+  const std::string& data = bytes.value();
+  AudioDecodeResult decoded = decodeAudio(
+      std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), storyPath);
   if (!decoded) return Error{decoded.error};
   if (!decoded.warning.empty()) logWarning(decoded.warning);
   return std::unique_ptr<Asset>(std::make_unique<AudioClip>(std::move(decoded.clip)));

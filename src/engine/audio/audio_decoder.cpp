@@ -1,13 +1,11 @@
 #include "engine/audio/audio_decoder.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "engine/audio/vorbis_decoder.h"
 #include "engine/audio/wav_decoder.h"
+#include "engine/resources/story_file.h"
 
 namespace engine {
 namespace {
@@ -36,24 +34,11 @@ AudioDecodeResult decodeAudioFile(const std::filesystem::path& path) {
 
 AudioDecodeResult decodeAudioFile(const std::filesystem::path& path,
                                   std::string_view nameInMessages) {
-  const std::string name(nameInMessages);
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    return AudioDecodeResult::failure(name + ": is a directory, not an audio file");
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return AudioDecodeResult::failure(name + ": cannot open (" + std::strerror(errno) + ")");
-  }
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  if (size < 0) return AudioDecodeResult::failure(name + ": cannot tell its size");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    return AudioDecodeResult::failure(name + ": read failed");
-  }
-  return decodeAudio(bytes, name);
+  auto bytes = readLimitedFile(path, nameInMessages, kSoundFileLimit);
+  if (!bytes) return AudioDecodeResult::failure(bytes.error().message);
+  const std::string& data = bytes.value();
+  return decodeAudio(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
+                     nameInMessages);
 }
 
 }  // namespace engine

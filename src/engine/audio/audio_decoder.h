@@ -14,7 +14,8 @@ namespace engine {
 // (file name without extension). Never throws on bad input.
 AudioDecodeResult decodeAudio(std::span<const std::uint8_t> bytes, std::string_view nameHint);
 
-// Reads the whole file and decodes it as decodeAudio does; an unreadable file is an error.
+// Reads the whole file and decodes it as decodeAudio does; an unreadable file, one that is no
+// regular file or one over the limit for a sound is an error.
 // Messages name the file by `path`, or by `nameInMessages` (a story-relative path) when given.
 AudioDecodeResult decodeAudioFile(const std::filesystem::path& path);
 AudioDecodeResult decodeAudioFile(const std::filesystem::path& path,

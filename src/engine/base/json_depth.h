@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/result.h"
-
 namespace engine {
 
 // The deepest a story's JSON document may nest: lists and objects inside each other. The
@@ -27,9 +25,5 @@ inline void guardJsonDepth(int depth, nlohmann::json::parse_event_t event) {
 
 // "the JSON nests deeper than 256 levels".
 std::string jsonTooDeepMessage();
-
-// Parses a story file's text. Errors read "<file>: not valid JSON (<parser's message>)" or
-// "<file>: the JSON nests deeper than 256 levels".
-Result<nlohmann::json> parseStoryJson(std::string_view text, std::string_view file);
 
 }  // namespace engine

@@ -1,12 +1,10 @@
 #include "engine/headless/input_timeline.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
-#include "engine/base/json_depth.h"
 #include "engine/reflection/class_info.h"
+#include "engine/resources/story_file.h"
+#include "engine/resources/story_json.h"
 
 namespace engine {
 namespace {
@@ -109,11 +107,9 @@ InputStep loadStep(const nlohmann::json& node, LoadContext& context) {
 }  // namespace
 
 Result<std::vector<InputStep>> loadInputTimeline(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{file + ": cannot be opened"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto parsed = parseStoryJson(text.str(), file);
+  auto text = readLimitedFile(file, file, kInputTimelineLimit);
+  if (!text) return text.error();
+  auto parsed = parseJsonFile(text.value(), file);
   if (!parsed) return parsed.error();
   const nlohmann::json& document = parsed.value();
   LoadContext context(file);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/resources/resource_store.h"
+#include "engine/resources/story_file.h"
 
 ENGINE_DEFINE_CLASS(engine::Sprite, "engine.Sprite")
 
@@ -14,13 +15,18 @@ namespace {
 
 constexpr int kChannels = 4;
 
-Result<std::unique_ptr<Asset>> loadSprite(const std::filesystem::path& file,
-                                          std::string_view storyPath, const ClassInfo&,
-                                          ResourceStore&) {
+Result<std::unique_ptr<Asset>> loadSprite(const std::filesystem::path&, std::string_view storyPath,
+                                          const ClassInfo&, ResourceStore& store) {
+  auto bytes = readStoryFile(store.root(), storyPath, kPictureFileLimit);
+  if (!bytes) return bytes.error();
+  const std::string& data = bytes.value();
   int width = 0;
   int height = 0;
   int channelsInFile = 0;
-  stbi_uc* decoded = stbi_load(file.c_str(), &width, &height, &channelsInFile, kChannels);
+  // The limit keeps the size within an int, as stb_image takes it.
+  stbi_uc* decoded = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data.data()),
+                                           static_cast<int>(data.size()), &width, &height,
+                                           &channelsInFile, kChannels);
   if (decoded == nullptr) {
     const char* reason = stbi_failure_reason();
     return Error{std::string(storyPath) + ": not a readable PNG image (" +

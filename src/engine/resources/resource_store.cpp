@@ -1,11 +1,9 @@
 #include "engine/resources/resource_store.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "engine/base/json_depth.h"
 #include "engine/base/quoted.h"
 #include "engine/log/log.h"
+#include "engine/resources/story_file.h"
+#include "engine/resources/story_json.h"
 #include "engine/resources/story_path.h"
 
 namespace engine {
@@ -71,7 +69,7 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
     return Error{engine::quoted(storyPath) + " is not a kind of asset this story can use (" +
                  type.name + ")"};
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file.value(), ec))
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file.value(), ec)))
     return Error{"asset file \"" + std::string(storyPath) + "\" does not exist"};
   ++fileReads_[std::string(storyPath)];
   auto loaded = entry->loader(file.value(), storyPath, type, *this);
@@ -100,8 +98,9 @@ Asset* ResourceStore::Load(std::string_view resourcePath, const ClassInfo& type)
       logError(file.error().message);
       return nullptr;
     }
+    // Anything there is read, so that a folder or a FIFO under the name is reported.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file.value(), ec)) continue;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file.value(), ec))) continue;
     auto loaded = loadFile(storyPath, type);
     if (!loaded) {
       logError(loaded.error().message);
@@ -130,6 +129,19 @@ void ResourceStore::Release(Asset* asset) {
   }
 }
 
+void ResourceStore::setFileLimit(std::string_view storyPath, StoryFileLimit limit) {
+  fileLimits_.insert_or_assign(std::string(storyPath), limit);
+}
+
+StoryFileLimit ResourceStore::fileLimit(std::string_view storyPath,
+                                        StoryFileLimit otherwise) const {
+  if (auto it = fileLimits_.find(storyPath); it != fileLimits_.end()) return it->second;
+  const std::string withoutExtension =
+      std::filesystem::path(storyPath).replace_extension().generic_string();
+  if (auto it = fileLimits_.find(withoutExtension); it != fileLimits_.end()) return it->second;
+  return otherwise;
+}
+
 std::string_view ResourceStore::storyPathOf(const Asset& asset) const {
   for (const auto& [key, held] : assets_) {
     if (held.get() == &asset) return key;
@@ -156,18 +168,10 @@ void ResourceStore::keepUntilFirstUse() {
 
 namespace {
 
-Result<std::string> readWholeFile(const std::filesystem::path& file, std::string_view storyPath) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{std::string(storyPath) + ": cannot be opened"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file,
+Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path&,
                                              std::string_view storyPath, const ClassInfo&,
-                                             ResourceStore&) {
-  auto text = readWholeFile(file, storyPath);
+                                             ResourceStore& store) {
+  auto text = readStoryFile(store.root(), storyPath, store.fileLimit(storyPath, kTextAssetLimit));
   if (!text) return text.error();
   auto asset = std::make_unique<TextAsset>();
   asset->text = std::move(text.value());
@@ -176,12 +180,12 @@ Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file,
 
 // A data asset file is a JSON object with "class" (optional when the requested class is
 // concrete) and the stored fields. It may name other assets by path, not scene objects.
-Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
+Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path&,
                                              std::string_view storyPath, const ClassInfo& type,
                                              ResourceStore& store) {
-  auto text = readWholeFile(file, storyPath);
+  auto text = readStoryFile(store.root(), storyPath, kScriptAssetLimit);
   if (!text) return text.error();
-  auto parsed = parseStoryJson(text.value(), storyPath);
+  auto parsed = parseJsonFile(text.value(), storyPath);
   if (!parsed) return parsed.error();
   const nlohmann::json& document = parsed.value();
   LoadContext context{std::string(storyPath)};

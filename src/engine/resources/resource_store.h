@@ -12,6 +12,7 @@
 
 #include "engine/base/result.h"
 #include "engine/resources/asset.h"
+#include "engine/resources/story_file_limits.h"
 
 namespace engine {
 
@@ -54,6 +55,12 @@ class ResourceStore {
   // Frees a loaded asset now; references to it test dead.
   void Release(Asset* asset);
 
+  // The size limit for the file at `storyPath`, or for every file of a resource path without
+  // extension ("Resources/Strings"), when its kind has a limit of its own; loaders read
+  // `fileLimit(storyPath, theirDefault)`.
+  void setFileLimit(std::string_view storyPath, StoryFileLimit limit);
+  StoryFileLimit fileLimit(std::string_view storyPath, StoryFileLimit otherwise) const;
+
   // Where a held asset came from, for messages: its story path ("Resources/Strings.xml"), or
   // the key an asset made in code was put under. Empty for an asset the store does not hold.
   std::string_view storyPathOf(const Asset& asset) const;
@@ -75,6 +82,7 @@ class ResourceStore {
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
   std::map<std::string, unsigned, std::less<>> fileReads_;
   std::set<std::string, std::less<>> awaitingUse_;
+  std::map<std::string, StoryFileLimit, std::less<>> fileLimits_;
 };
 
 }  // namespace engine

@@ -1,11 +1,9 @@
 #include "engine/story/scene_file.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
-#include "engine/base/json_depth.h"
-#include "engine/resources/story_path.h"
+#include "engine/resources/story_file.h"
+#include "engine/resources/story_json.h"
 
 namespace engine {
 namespace {
@@ -199,7 +197,7 @@ class SceneReader {
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneText(std::string_view text,
                                                                std::string_view storyPath,
                                                                ResourceStore& store) {
-  auto document = parseStoryJson(text, storyPath);
+  auto document = parseJsonFile(text, storyPath);
   if (!document) return document.error();
   SceneReader reader(storyPath, store);
   return reader.read(document.value());
@@ -207,13 +205,9 @@ Result<std::vector<std::unique_ptr<GameObject>>> loadSceneText(std::string_view 
 
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneFile(std::string_view storyPath,
                                                                ResourceStore& store) {
-  auto file = resolveStoryPath(store.root(), storyPath);
-  if (!file) return file.error();
-  std::ifstream in(file.value(), std::ios::binary);
-  if (!in) return Error{std::string(storyPath) + ": cannot be opened"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadSceneText(text.str(), storyPath, store);
+  auto text = readStoryFile(store.root(), storyPath, kSceneFileLimit);
+  if (!text) return text.error();
+  return loadSceneText(text.value(), storyPath, store);
 }
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/story/story_manifest.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/json_depth.h"
 #include "engine/reflection/class_info.h"
+#include "engine/resources/story_file.h"
+#include "engine/resources/story_json.h"
 
 namespace engine {
 
@@ -17,13 +17,12 @@ std::string sceneFilePath(const std::string& sceneName) {
 
 Result<StoryManifest> readStoryManifest(const std::filesystem::path& storyRoot,
                                         std::vector<std::string>& problems) {
-  const auto file = storyRoot / kManifestFile;
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(storyRoot / kManifestFile, ec)))
     return Error{std::string(kManifestFile) + ": cannot be opened (is this a story folder?)"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto parsed = parseStoryJson(text.str(), kManifestFile);
+  auto text = readStoryFile(storyRoot, kManifestFile, kManifestFileLimit);
+  if (!text) return text.error();
+  auto parsed = parseJsonFile(text.value(), kManifestFile);
   if (!parsed) return parsed.error();
   const nlohmann::json& document = parsed.value();
   LoadContext context{kManifestFile};

@@ -205,7 +205,7 @@ TEST(AudioDecoding, UnknownOrUnreadableInputIsAnError) {
 
   const AudioDecodeResult missing = decodeAudioFile(kFixtures / "no_such_file.ogg");
   ASSERT_FALSE(missing.ok());
-  EXPECT_NE(missing.error.find("no_such_file.ogg: cannot open"), std::string::npos)
+  EXPECT_NE(missing.error.find("no_such_file.ogg: cannot be opened"), std::string::npos)
       << missing.error;
   EXPECT_FALSE(decodeAudioFile(kFixtures).ok());
 }

@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/scene/transform.h"
+#include "story/fifo_guard.h"
 #include "story/temp_story.h"
 
 namespace {
@@ -66,6 +67,28 @@ TEST(InputTimelineFile, EachProblemIsReportedWithTheFileAndItsPointer) {
     for (const std::string& line : c.errors)
       expected += (expected.empty() ? "" : "\n") + file + ": " + line;
     EXPECT_EQ(loaded.error().message, expected) << c.name;
+  }
+}
+
+// The timeline is no story file but is read with the same care: only a regular file of at
+// most 1 MiB, and never by waiting on a FIFO.
+TEST(InputTimeline, OnlyARegularFileWithinTheLimitIsRead) {
+  story_test::TempDir dir("timeline-file");
+  const std::string folder = dir.folder("folder.json").string();
+  const std::string fifo = dir.fifo("fifo.json").string();
+  const std::string large = dir.sparse("large.json", 1024 * 1024 + 1).string();
+  const std::pair<std::string, std::string> cases[] = {
+      {folder, folder + ": not a regular file (it is a folder)"},
+      {fifo, fifo + ": not a regular file"},
+      {large, large + ": larger than the limit of 1 MiB for an input timeline"},
+  };
+  for (const auto& [file, error] : cases) {
+    bool blocked = false;
+    const auto loaded =
+        story_test::callUnblocked([&] { return engine::loadInputTimeline(file); }, {fifo}, blocked);
+    EXPECT_FALSE(blocked) << file;
+    ASSERT_FALSE(loaded) << file;
+    EXPECT_EQ(loaded.error().message, error);
   }
 }
 
