@@ -28,7 +28,18 @@ void PointerEvents::deliver(World& world, PointerHitTest hitTest) {
   const Vector2 position = input.pointerPosition;
   // A finger lifted this frame is already off the page; a mouse stays over what it is over.
   const bool overThePage = !input.pointerIsTouch || input.pointerHeld || input.pointerDown;
-  GameObject* under = overThePage && hitTest != nullptr ? hitTest(world, position) : nullptr;
+  // A pointer that stays where it was, over nothing, neither pressing nor releasing, finds
+  // nothing new: the page is searched only when the pointer moves, presses or releases, or
+  // while it is over an object (which may move away or switch its collider off).
+  const bool still = tested_ && position == lastPosition_ && overThePage == lastOverThePage_ &&
+                     !input.pointerDown && !input.pointerUp && !hovered_;
+  GameObject* under = nullptr;
+  if (!still) {
+    under = overThePage && hitTest != nullptr ? hitTest(world, position) : nullptr;
+    tested_ = true;
+    lastPosition_ = position;
+    lastOverThePage_ = overThePage;
+  }
 
   if (hovered_.handle() != Ref<GameObject>(under).handle()) {
     if (GameObject* left = hovered_.get()) send(world, *left, PointerPhase::Exit, position);

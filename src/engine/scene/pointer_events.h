@@ -16,6 +16,9 @@
 //   its release; a destroyed one gets nothing, and nothing else gets it instead.
 // - Within a frame: exit, enter, down, up. Each event reaches each enabled component of the
 //   object (isActiveAndEnabled) once, in the object's component order.
+// - The page is searched when the pointer moves, presses or releases, and every frame while
+//   it is over an object. A still pointer over nothing is not searched again, so an object
+//   that moves under it is entered only once the pointer moves.
 // The pressed and hovered objects are held by reference, so destroying them is safe.
 
 #include "engine/base/vector_math.h"
@@ -40,6 +43,10 @@ class PointerEvents {
 
   Ref<GameObject> hovered_;
   Ref<GameObject> pressed_;
+  // Where the last hit test looked, so that a still pointer over nothing costs nothing.
+  bool tested_ = false;
+  bool lastOverThePage_ = false;
+  Vector2 lastPosition_;
 };
 
 }  // namespace engine

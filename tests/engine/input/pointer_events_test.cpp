@@ -106,6 +106,17 @@ TEST_F(PointerEvents, AReleaseGoesToThePressedObjectEvenAfterSlidingOff) {
   EXPECT_EQ(frame(kOnBear, false), Events{}) << "the press began on nothing";
 }
 
+TEST_F(PointerEvents, AStillPointerIsSearchedAgainOnlyWhileOverAnObject) {
+  EXPECT_EQ(frame(kOnNothing, false), Events{});
+  bear->transform().localPosition = {-8, -3, 0};  // now under the still pointer
+  EXPECT_EQ(frame(kOnNothing, false), Events{}) << "a still pointer over nothing finds nothing new";
+  EXPECT_EQ(frame({101, 101}, false), (Events{"bear enter"})) << "found once it moves";
+  bear->transform().localPosition = {0, 0, 0};  // away from under the still pointer
+  EXPECT_EQ(frame({101, 101}, false), (Events{"bear exit"}));
+  bear->transform().localPosition = {-8, -3, 0};
+  EXPECT_EQ(frame({101, 101}, true), (Events{"bear enter", "bear down"})) << "a press searches";
+}
+
 TEST_F(PointerEvents, WithinAFrameExitComesBeforeEnterBeforeDownBeforeUp) {
   frame(kOnBear, false);
   EXPECT_EQ(frame(kOnBall, true), (Events{"bear exit", "ball enter", "ball down"}));
