@@ -107,10 +107,14 @@ engine::Status StoryPlayback::start(std::optional<uint64_t> frames) {
   return first;
 }
 
-engine::FrameLoopResult StoryPlayback::play(engine::FrameLoopSettings settings) {
+engine::FrameLoopSettings StoryPlayback::loopSettings(engine::FrameLoopSettings settings) {
   if (scriptedInput_) settings.extraInput.push_back(&*scriptedInput_);
-  engine::FrameLoopResult result = engine::runFrameLoop(runtime_, settings);
-  framesPlayed_ += result.frames;
+  return settings;
+}
+
+engine::FrameLoopResult StoryPlayback::play(engine::FrameLoopSettings settings) {
+  engine::FrameLoopResult result = engine::runFrameLoop(runtime_, loopSettings(std::move(settings)));
+  countPlayedFrames(result.frames);
   return result;
 }
 

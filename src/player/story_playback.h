@@ -39,6 +39,10 @@ class StoryPlayback {
   engine::Status start(std::optional<uint64_t> frames);
   // Runs frames until the settings' limit; may be called again to go on.
   engine::FrameLoopResult play(engine::FrameLoopSettings settings);
+  // For a host that steps the frame loop itself (a browser): the settings play() would run
+  // with, and the count of the frames such a loop ran, for the end record.
+  engine::FrameLoopSettings loopSettings(engine::FrameLoopSettings settings);
+  void countPlayedFrames(uint64_t frames) { framesPlayed_ += frames; }
   // Writes the count of repeated log lines still held back, and traces the end of the run.
   void finish(const engine::FrameLoopResult& result);
 

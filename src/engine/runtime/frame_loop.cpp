@@ -1,6 +1,5 @@
 #include "engine/runtime/frame_loop.h"
 
-#include "engine/audio/audio_pump.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
@@ -12,47 +11,56 @@ bool limitReached(const FrameLoopSettings& settings, uint64_t framesRun, double 
   return settings.seconds && gameTime + 1e-9 >= *settings.seconds;
 }
 
+AudioDevice& audioDeviceFor(Runtime& runtime, const FrameLoopSettings& settings) {
+  return settings.audio ? *settings.audio : runtime.platform().audio();
+}
+
 }  // namespace
 
+FrameLoop::FrameLoop(Runtime& runtime, FrameLoopSettings settings)
+    : runtime_(runtime),
+      settings_(std::move(settings)),
+      audioPump_(runtime.world().mixer(), audioDeviceFor(runtime, settings_)) {}
+
+bool FrameLoop::end(FrameLoopEnd why) {
+  result_.end = why;
+  ended_ = true;
+  return false;
+}
+
+bool FrameLoop::step() {
+  if (ended_) return false;
+  Runtime::Scope scope(runtime_);
+  Platform& platform = runtime_.platform();
+  World& world = runtime_.world();
+  if (limitReached(settings_, result_.frames, world.time().time)) return end(FrameLoopEnd::Limit);
+  if (!platform.pumpEvents()) return end(FrameLoopEnd::Closed);
+  platform.http().poll();
+  ++result_.frames;
+  const float delta = platform.clock().frameDelta();
+  world.beginFrame(delta);
+  // The run's frame number, so that a loop resumed later goes on counting.
+  const uint64_t frame = world.time().frameCount;
+  const double frameTime = world.time().time;
+  platform.input().beforeFrame(world, frame, frameTime);
+  for (InputSource* source : settings_.extraInput) source->beforeFrame(world, frame, frameTime);
+  const bool backPressed = world.input().backKeyDown;
+  world.runFrame();
+  audioPump_.step(platform.clock().preciseDelta(delta));
+  platform.display().present(world);
+  platform.clock().afterFrame();
+  if (runtime_.quitRequested()) return end(FrameLoopEnd::Quit);
+  if (backPressed && settings_.backKeyEnds) return end(FrameLoopEnd::BackKey);
+  return true;
+}
+
 FrameLoopResult runFrameLoop(Runtime& runtime, const FrameLoopSettings& settings) {
+  // The runtime stays current between frames too, as it always has for a whole loop.
   Runtime::Scope scope(runtime);
-  Platform& platform = runtime.platform();
-  World& world = runtime.world();
-  AudioPump audioPump(world.mixer(), settings.audio ? *settings.audio : platform.audio());
-  FrameLoopResult result;
-  while (true) {
-    if (limitReached(settings, result.frames, world.time().time)) {
-      result.end = FrameLoopEnd::Limit;
-      break;
-    }
-    if (!platform.pumpEvents()) {
-      result.end = FrameLoopEnd::Closed;
-      break;
-    }
-    platform.http().poll();
-    ++result.frames;
-    const float delta = platform.clock().frameDelta();
-    world.beginFrame(delta);
-    // The run's frame number, so that a loop resumed later goes on counting.
-    const uint64_t frame = world.time().frameCount;
-    const double frameTime = world.time().time;
-    platform.input().beforeFrame(world, frame, frameTime);
-    for (InputSource* source : settings.extraInput) source->beforeFrame(world, frame, frameTime);
-    const bool backPressed = world.input().backKeyDown;
-    world.runFrame();
-    audioPump.step(platform.clock().preciseDelta(delta));
-    platform.display().present(world);
-    platform.clock().afterFrame();
-    if (runtime.quitRequested()) {
-      result.end = FrameLoopEnd::Quit;
-      break;
-    }
-    if (backPressed && settings.backKeyEnds) {
-      result.end = FrameLoopEnd::BackKey;
-      break;
-    }
+  FrameLoop loop(runtime, settings);
+  while (loop.step()) {
   }
-  return result;
+  return loop.result();
 }
 
 }  // namespace engine

@@ -9,13 +9,16 @@
 //   4. the world runs the frame
 //   5. the frame's share of sound is mixed and handed to the audio device
 //   6. the frame is shown, and the clock waits for the next one when it is paced
-// The runtime is current for the whole loop.
+// The runtime is current for the whole loop. A host that owns the frame timing (a browser
+// calls back once per display frame) steps a FrameLoop itself instead; runFrameLoop is that
+// same step, repeated.
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_pump.h"
 #include "engine/platform/input_source.h"
 
 namespace engine {
@@ -45,6 +48,29 @@ enum class FrameLoopEnd {
 struct FrameLoopResult {
   FrameLoopEnd end = FrameLoopEnd::Limit;
   uint64_t frames = 0;  // frames that ran
+};
+
+// The loop one frame at a time. The runtime is current during each step.
+class FrameLoop {
+ public:
+  FrameLoop(Runtime& runtime, FrameLoopSettings settings);
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
+
+  // Runs one frame, unless the loop has ended or ends before it. Returns whether it goes on.
+  bool step();
+  bool ended() const { return ended_; }
+  // The frames run so far, and once ended, how the loop ended.
+  const FrameLoopResult& result() const { return result_; }
+
+ private:
+  bool end(FrameLoopEnd why);
+
+  Runtime& runtime_;
+  FrameLoopSettings settings_;
+  AudioPump audioPump_;
+  FrameLoopResult result_;
+  bool ended_ = false;
 };
 
 FrameLoopResult runFrameLoop(Runtime& runtime, const FrameLoopSettings& settings);
