@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/parse_float.h"
 #include "engine/base/quoted.h"
 
 namespace Brimwood::Lorekit {
@@ -36,11 +37,11 @@ std::vector<std::string_view> splitKeepingEmpty(std::string_view text, char sepa
   }
 }
 
-// from_chars never looks at the locale, so "1.5" reads the same under a ',' decimal locale.
+// parseFloat never looks at the locale, so "1.5" reads the same under a ',' decimal locale.
 std::optional<float> parseSeconds(std::string_view piece) {
   float seconds = 0.0f;
   const char* const end = piece.data() + piece.size();
-  const auto [stop, error] = std::from_chars(piece.data(), end, seconds);
+  const auto [stop, error] = engine::parseFloat(piece.data(), end, seconds);
   if (error != std::errc{} || stop != end || !std::isfinite(seconds)) return std::nullopt;
   return seconds;
 }

@@ -51,7 +51,7 @@ std::optional<std::uint64_t> meminfoTotalMegabytes(std::string_view meminfo) {
 
   std::uint64_t kilobytes = 0;
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), kilobytes);
-  if (error != std::errc{} || std::string_view(end, rest.data() + rest.size()) != " kB") {
+  if (error != std::errc{} || rest.substr(static_cast<std::size_t>(end - rest.data())) != " kB") {
     return std::nullopt;
   }
   return kilobytes / kKilobytesPerMegabyte;

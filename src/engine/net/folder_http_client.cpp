@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
-#include <ranges>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -83,8 +82,11 @@ void FolderHttpClient::serve(WebRequest& request) const {
   const auto root = std::filesystem::weakly_canonical(folder_, error);
   auto file = root / host;
   bool climbs = false;
-  for (const auto segment : std::string_view(*path) | std::views::split('/')) {
-    const std::string_view name(segment.begin(), segment.end());
+  const std::string_view segments = *path;
+  for (size_t start = 0; start <= segments.size();) {
+    const size_t slash = std::min(segments.find('/', start), segments.size());
+    const std::string_view name = segments.substr(start, slash - start);
+    start = slash + 1;
     if (name.empty() || name == ".") continue;
     climbs = climbs || name == "..";
     file /= name;

@@ -13,13 +13,13 @@
 // its body returns, when it is stopped, when its host is destroyed, and when the host's
 // scene object is deactivated. Destroying a routine destroys its frame and its locals.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
 #include "engine/routine/async_operation.h"
+#include "engine/routine/coroutine.h"
 
 namespace engine {
 
@@ -47,37 +47,37 @@ class [[nodiscard]] Routine {
     std::exception_ptr error;
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() { error = std::current_exception(); }
 
-    std::suspend_always await_transform(NextFrame) {
+    coro::suspend_always await_transform(NextFrame) {
       wait = {};
       return {};
     }
-    std::suspend_always await_transform(Seconds s) {
+    coro::suspend_always await_transform(Seconds s) {
       wait = {};
       wait.kind = WaitKind::Seconds;
       wait.seconds = s.seconds;
       return {};
     }
-    std::suspend_always await_transform(AsyncOperation operation) {
+    coro::suspend_always await_transform(AsyncOperation operation) {
       wait = {};
       wait.kind = WaitKind::Operation;
       wait.operation = std::move(operation);
       return {};
     }
-    std::suspend_always await_transform(Until until) {
+    coro::suspend_always await_transform(Until until) {
       wait = {};
       wait.kind = WaitKind::Condition;
       wait.condition = std::move(until.condition);
       return {};
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
