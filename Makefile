@@ -10,15 +10,21 @@
 #   make format        reformat the sources in place
 #   make format-check  fail if any source is not formatted
 #   make clean         remove both build directories
+#   make web           the browser build of the player and STORY into build-web/
+#   make web-serve     serve build-web/ on http://127.0.0.1:$(WEB_PORT)/
+#   make test-web      play STORY in the web build in headless Chromium, against the native
+#                      player's trace (CI runs it when LOREKIT_TEST_WEB=1)
 #
 # Overridable: JOBS (parallel jobs, default: all cores), BUILD_DIR, ASAN_BUILD_DIR,
-# STORY, PLAY_SECONDS.
+# STORY, PLAY_SECONDS, WEB_DIR, WEB_PORT.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 STORY ?= stories/sample
 PLAY_SECONDS ?= 16
+WEB_DIR ?= build-web
+WEB_PORT ?= 8030
 
 # Without a display server the player must not try to open a window; it then plays the
 # story's own play-through timeline, if it has one, so the taps and drags show in its log.
@@ -35,7 +41,8 @@ CMAKE := $(CMAKE_ENV) cmake
 # doubles memory use; the targets run one after another.
 .NOTPARALLEL:
 
-.PHONY: all deps build build-asan test play bench format format-check clean
+.PHONY: all deps build build-asan test play bench format format-check clean web web-deps \
+	web-serve test-web
 
 all: build
 
@@ -82,3 +89,17 @@ format-check:
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)
+
+web-deps:
+	bash scripts/install-deps --web
+
+web: web-deps
+	$(CMAKE_ENV) JOBS=$(JOBS) bash scripts/web/build $(STORY) $(WEB_DIR)
+
+web-serve: web
+	@echo "make web-serve: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR) $(WEB_PORT)
+
+test-web: build web
+	node scripts/web/test-web.mjs --player $(BUILD_DIR)/lorekit --site $(WEB_DIR) --story $(STORY) \
+		--seconds $(PLAY_SECONDS)

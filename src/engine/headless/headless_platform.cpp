@@ -1,7 +1,11 @@
 #include "engine/headless/headless_platform.h"
 
-#include "engine/net/curl_http_client.h"
 #include "engine/net/folder_http_client.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/net/offline_http_client.h"
+#else
+#include "engine/net/curl_http_client.h"
+#endif
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -10,9 +14,13 @@ namespace {
 std::unique_ptr<HttpClient> makeHttpClient(const HeadlessPlatformSettings& settings) {
   if (settings.webFolder)
     return std::make_unique<FolderHttpClient>(*settings.webFolder, settings.http);
+#ifdef __EMSCRIPTEN__
+  return std::make_unique<OfflineHttpClient>();
+#else
   HttpSettings loopback = settings.http;
   loopback.loopbackOnly = true;
   return std::make_unique<CurlHttpClient>(loopback);
+#endif
 }
 
 }  // namespace

@@ -19,8 +19,13 @@
 #include <vector>
 
 #include "engine/base/result.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/device/browser_tab_url_opener.h"
+#include "engine/net/offline_http_client.h"
+#else
 #include "engine/device/desktop_url_opener.h"
 #include "engine/net/curl_http_client.h"
+#endif
 #include "engine/platform/platform.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_clock.h"
@@ -28,6 +33,16 @@
 #include "engine/sdl/sdl_window.h"
 
 namespace engine {
+
+// In the browser build addresses open in a new tab, and there is no libcurl: downloads fail
+// with a clear error.
+#ifdef __EMSCRIPTEN__
+using SdlUrlOpener = BrowserTabUrlOpener;
+using SdlHttpClient = OfflineHttpClient;
+#else
+using SdlUrlOpener = DesktopUrlOpener;
+using SdlHttpClient = CurlHttpClient;
+#endif
 
 struct SdlPlatformSettings {
   SdlWindowSettings window;
@@ -51,8 +66,8 @@ class SdlPlatform final : public Platform {
   SdlWindow& display() override { return *window_; }
   SdlAudioDevice& audio() override { return *audio_; }
   const DeviceFacts& device() const override { return device_; }
-  DesktopUrlOpener& browser() override { return browser_; }
-  CurlHttpClient& http() override { return http_; }
+  SdlUrlOpener& browser() override { return browser_; }
+  SdlHttpClient& http() override { return http_; }
 
   SdlWindow& window() { return *window_; }
 
@@ -65,8 +80,8 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<SdlAudioDevice> audio_;
   std::unique_ptr<SdlClock> clock_;
   DeviceFacts device_;
-  DesktopUrlOpener browser_;
-  CurlHttpClient http_;
+  SdlUrlOpener browser_;
+  SdlHttpClient http_;
 };
 
 // Whether SDL can open a window here: a real video driver starts and shows at least one

@@ -1,0 +1,6 @@
+// The web build compiles the parts of Debian's stb headers that the native build links from
+// the libstb shared library: the image loader and the Vorbis decoder.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <stb/stb_vorbis.h>
