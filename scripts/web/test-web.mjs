@@ -66,9 +66,14 @@ async function waitFor(devtools, session, expression, what) {
   throw new Error(`timed out waiting for ${what}`);
 }
 
-async function openPage(devtools, url) {
+// `acceptLanguage` sets the browser's preferred languages (navigator.languages) for the page.
+async function openPage(devtools, url, acceptLanguage = undefined) {
   const { targetId } = await devtools.send("Target.createTarget", { url: "about:blank" });
   const { sessionId } = await devtools.send("Target.attachToTarget", { targetId, flatten: true });
+  if (acceptLanguage) {
+    const { userAgent } = await devtools.send("Browser.getVersion");
+    await devtools.send("Emulation.setUserAgentOverride", { userAgent, acceptLanguage }, sessionId);
+  }
   await devtools.send("Runtime.enable", {}, sessionId);
   await devtools.send("Page.enable", {}, sessionId);
   await devtools.send("Page.navigate", { url }, sessionId);
@@ -176,8 +181,9 @@ async function main() {
   const firstFrameMs = await evaluate(devtools, headless.sessionId, "Module.lorekitFirstFrameMs");
   await devtools.send("Target.closeTarget", { targetId: headless.targetId });
 
-  // A window run: the cover waits for a tap, then the page is drawn.
-  const windowed = await openPage(devtools, `${site}/index.html?language=${options.language}`);
+  // A window run: the cover waits for a tap, then the page is drawn, in the first of the
+  // browser's languages that the player knows.
+  const windowed = await openPage(devtools, `${site}/index.html`, "it-IT,fr-CA,en");
   const cover = await waitFor(devtools, windowed.sessionId,
     `(() => { const c = document.getElementById("cover");
               if (!c || c.hidden) return null;
@@ -193,6 +199,9 @@ async function main() {
   const coverHidden = await evaluate(devtools, windowed.sessionId,
                                      'document.getElementById("cover").hidden');
   check("a tap on the cover starts the story", coverHidden === true);
+  const log = await evaluate(devtools, windowed.sessionId, "Module.lorekitLog");
+  check("the story plays in the first of the browser's languages it knows (fr-CA)",
+        log.includes("This system is in French. "), log.slice(0, 3).join(" | "));
   const { data } = await devtools.send("Page.captureScreenshot", { format: "png" },
                                        windowed.sessionId);
   fs.writeFileSync(path.join(options.site, "test-screenshot.png"), Buffer.from(data, "base64"));
