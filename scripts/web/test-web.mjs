@@ -202,6 +202,10 @@ async function main() {
   const log = await evaluate(devtools, windowed.sessionId, "Module.lorekitLog");
   check("the story plays in the first of the browser's languages it knows (fr-CA)",
         log.includes("This system is in French. "), log.slice(0, 3).join(" | "));
+  // The browser's sound and WebGL both came up (the player says so when they do not).
+  const deviceTrouble = log.filter((line) => /No sound device|SDL audio cannot start|refused sound|No hardware renderer/.test(line));
+  check("the window run has sound and a WebGL renderer", deviceTrouble.length === 0,
+        deviceTrouble.join(" | "));
   const { data } = await devtools.send("Page.captureScreenshot", { format: "png" },
                                        windowed.sessionId);
   fs.writeFileSync(path.join(options.site, "test-screenshot.png"), Buffer.from(data, "base64"));
