@@ -183,7 +183,7 @@ async function main() {
 
   // A window run: the cover waits for a tap, then the page is drawn, in the first of the
   // browser's languages that the player knows.
-  const windowed = await openPage(devtools, `${site}/index.html`, "it-IT,fr-CA,en");
+  const windowed = await openPage(devtools, `${site}/index.html?trace`, "it-IT,fr-CA,en");
   const cover = await waitFor(devtools, windowed.sessionId,
     `(() => { const c = document.getElementById("cover");
               if (!c || c.hidden) return null;
@@ -199,9 +199,11 @@ async function main() {
   const coverHidden = await evaluate(devtools, windowed.sessionId,
                                      'document.getElementById("cover").hidden');
   check("a tap on the cover starts the story", coverHidden === true);
-  const log = await evaluate(devtools, windowed.sessionId, "Module.lorekitLog");
+  const start = JSON.parse((await evaluate(devtools, windowed.sessionId, "Module.lorekitTrace"))[0]);
   check("the story plays in the first of the browser's languages it knows (fr-CA)",
-        log.includes("This system is in French. "), log.slice(0, 3).join(" | "));
+        JSON.stringify(start.languages) === '["fr-CA"]' && start.platform === "sdl",
+        `platform ${start.platform}, languages ${JSON.stringify(start.languages)}`);
+  const log = await evaluate(devtools, windowed.sessionId, "Module.lorekitLog");
   // The browser's sound and WebGL both came up (the player says so when they do not).
   const deviceTrouble = log.filter((line) => /No sound device|SDL audio cannot start|refused sound|No hardware renderer/.test(line));
   check("the window run has sound and a WebGL renderer", deviceTrouble.length === 0,
@@ -210,8 +212,8 @@ async function main() {
                                        windowed.sessionId);
   fs.writeFileSync(path.join(options.site, "test-screenshot.png"), Buffer.from(data, "base64"));
   const shot = decodePng(Buffer.from(data, "base64"));
-  // Drawn: the story's own background (not black, not the cover's colour) with text or art
-  // on it in many colours.
+  // Drawn: the story's own background, not black and not the cover's colour. The sample's
+  // first page also has texts, in white.
   const counts = new Map();
   let bright = 0;
   for (let i = 0; i < shot.pixels.length; i += 4) {
@@ -223,10 +225,12 @@ async function main() {
   const [dominant] = [...counts.entries()].reduce((best, entry) => entry[1] > best[1] ? entry : best);
   const coverColour = 0x1d2433;
   const brightShare = bright / (shot.width * shot.height);
-  check("the screenshot shows the page drawn",
-        counts.size >= 16 && dominant !== 0 && dominant !== coverColour && brightShare > 0.001,
-        `${counts.size} colours, mostly #${dominant.toString(16).padStart(6, "0")}, ` +
-        `${(100 * brightShare).toFixed(2)}% bright`);
+  const detail = `${counts.size} colours, mostly #${dominant.toString(16).padStart(6, "0")}, ` +
+                 `${(100 * brightShare).toFixed(2)}% bright`;
+  check("the canvas is drawn (neither black nor the cover)", dominant !== 0 && dominant !== coverColour, detail);
+  if (path.resolve(options.story) === path.resolve("stories/sample")) {
+    check("the screenshot shows the sample's texts", counts.size >= 16 && brightShare > 0.001, detail);
+  }
   check("the page threw no script error", errors.length === 0, errors.join("; "));
   devtools.close();
   console.log(`test-web: time to the first frame in headless Chromium: ${Math.round(firstFrameMs)} ms`);
