@@ -16,6 +16,7 @@
 #include "player/device_options.h"
 #include "player/play_options.h"
 #include "player/run_length.h"
+#include "player/story_files.h"
 #include "player/story_playback.h"
 
 namespace lorekit_player {
@@ -117,22 +118,9 @@ int playStory(const PlayOptions& options) {
     std::cerr << "lorekit: " << headlessFacts.error().message << "\n";
     return kExitUsage;
   }
-  engine::ResourceStore checkedAssets;
-  auto manifest = engine::openStory(options.story, checkedAssets);
-  if (!manifest) {
-    std::cerr << "lorekit: the story in " << options.story.string() << " cannot be played:\n"
-              << manifest.error().message << "\n";
-    return kExitStoryError;
-  }
-  std::vector<engine::InputStep> timeline;
-  if (options.inputFile) {
-    auto steps = engine::loadInputTimeline(*options.inputFile);
-    if (!steps) {
-      std::cerr << "lorekit: " << steps.error().message << "\n";
-      return kExitUsage;
-    }
-    timeline = std::move(steps.value());
-  }
+  auto opened = openStoryFiles(options);
+  if (const int* exitCode = std::get_if<int>(&opened)) return *exitCode;
+  StoryFiles& files = std::get<StoryFiles>(opened);
   TraceFile traceFile;
   if (options.traceFile && !traceFile.open(*options.traceFile)) {
     std::cerr << "lorekit: cannot write the trace to " << *options.traceFile << "\n";
@@ -143,8 +131,8 @@ int playStory(const PlayOptions& options) {
   std::unique_ptr<engine::Platform> platform =
       choosePlatform(options, headlessFacts.value(), mixerRate);
   const bool fixedStep = platform->name() == "headless";
-  StoryPlayback playback(manifest.value(), std::move(checkedAssets), std::move(platform), options,
-                         std::move(timeline),
+  StoryPlayback playback(files.manifest, std::move(files.checkedAssets), std::move(platform),
+                         options, std::move(files.timeline),
                          traceFile.isOpen() ? traceFile.sink() : engine::TraceSink{});
 
   // The mix goes to a WAV file when asked for; otherwise to the platform's device (silence

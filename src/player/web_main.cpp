@@ -23,17 +23,15 @@
 #include <vector>
 
 #include "engine/headless/headless_platform.h"
-#include "engine/headless/input_timeline.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/sdl/sdl_platform.h"
-#include "engine/story/story.h"
 #include "player/play_options.h"
 #include "player/run_length.h"
+#include "player/story_files.h"
 #include "player/story_playback.h"
 
-EM_JS(void, lorekit_web_trace, (const char* line, int length), {
-  (Module.lorekitTrace = Module.lorekitTrace || []).push(UTF8ToString(line, length));
-});
+EM_JS(void, lorekit_web_trace, (const char* line, int length),
+      { (Module.lorekitTrace = Module.lorekitTrace || []).push(UTF8ToString(line, length)); });
 
 EM_JS(void, lorekit_web_ended, (int exitCode), {
   Module.lorekitExit = exitCode;
@@ -187,22 +185,9 @@ int startRun(int argc, char** argv) {
     }
     frames = fixed.value();
   }
-  engine::ResourceStore checkedAssets;
-  auto manifest = engine::openStory(options.story, checkedAssets);
-  if (!manifest) {
-    std::cerr << "lorekit: the story in " << options.story.string() << " cannot be played:\n"
-              << manifest.error().message << "\n";
-    return kExitStoryError;
-  }
-  std::vector<engine::InputStep> timeline;
-  if (options.inputFile) {
-    auto steps = engine::loadInputTimeline(*options.inputFile);
-    if (!steps) {
-      std::cerr << "lorekit: " << steps.error().message << "\n";
-      return kExitUsage;
-    }
-    timeline = std::move(steps.value());
-  }
+  auto opened = openStoryFiles(options);
+  if (const int* exitCode = std::get_if<int>(&opened)) return *exitCode;
+  StoryFiles& files = std::get<StoryFiles>(opened);
   auto platform = makePlatform(options);
   if (!platform) return kExitUsage;
   engine::TraceSink trace;
@@ -213,15 +198,15 @@ int startRun(int argc, char** argv) {
       lorekit_web_trace(line.data(), static_cast<int>(line.size()));
     };
   }
-  run->playback =
-      std::make_unique<StoryPlayback>(manifest.value(), std::move(checkedAssets),
-                                      std::move(platform), options, std::move(timeline), trace);
+  run->playback = std::make_unique<StoryPlayback>(files.manifest, std::move(files.checkedAssets),
+                                                  std::move(platform), options,
+                                                  std::move(files.timeline), trace);
   engine::FrameLoopSettings loop;
   loop.frames = frames;
   if (!frames && options.seconds) loop.seconds = options.seconds;
   if (!run->playback->start(loop.frames)) return kExitStoryError;
   run->loop = std::make_unique<engine::FrameLoop>(run->playback->runtime(),
-                                                 run->playback->loopSettings(std::move(loop)));
+                                                  run->playback->loopSettings(std::move(loop)));
   currentRun = run.release();
   return -1;
 }
