@@ -181,6 +181,16 @@ async function main() {
   const firstFrameMs = await evaluate(devtools, headless.sessionId, "Module.lorekitFirstFrameMs");
   await devtools.send("Target.closeTarget", { targetId: headless.targetId });
 
+  // A run that cannot start tells the page why, with the player's exit code.
+  const broken = await openPage(devtools, `${site}/index.html?headless&input=no-such-input.json`);
+  const refused = await waitFor(devtools, broken.sessionId,
+    "window.Module && Module.lorekitExit !== undefined ? " +
+    "{ exitCode: Module.lorekitExit, log: Module.lorekitLog } : null", "the broken run to end");
+  check("a missing input timeline ends the run with exit code 2, naming the file",
+        refused.exitCode === 2 && refused.log.some((line) => line.includes("no-such-input.json")),
+        `exit code ${refused.exitCode}: ${refused.log.join(" | ")}`);
+  await devtools.send("Target.closeTarget", { targetId: broken.targetId });
+
   // A window run: the cover waits for a tap, then the page is drawn, in the first of the
   // browser's languages that the player knows.
   const windowed = await openPage(devtools, `${site}/index.html?trace`, "it-IT,fr-CA,en");

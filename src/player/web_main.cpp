@@ -142,6 +142,9 @@ struct WebRun {
 
 WebRun* currentRun = nullptr;
 
+// startRun's answer when the run has started: the browser's frames go on with it.
+constexpr int kStarted = -1;
+
 void finishRun(int exitCode) {
   emscripten_cancel_main_loop();
   if (currentRun != nullptr) {
@@ -208,7 +211,7 @@ int startRun(int argc, char** argv) {
   run->loop = std::make_unique<engine::FrameLoop>(run->playback->runtime(),
                                                   run->playback->loopSettings(std::move(loop)));
   currentRun = run.release();
-  return -1;
+  return kStarted;
 }
 
 }  // namespace
@@ -217,7 +220,7 @@ int startRun(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace lorekit_player;
   const int code = startRun(argc, argv);
-  if (code >= 0) {
+  if (code != kStarted) {
     lorekit_web_ended(code);
     return code;
   }
