@@ -113,7 +113,8 @@ engine::FrameLoopSettings StoryPlayback::loopSettings(engine::FrameLoopSettings 
 }
 
 engine::FrameLoopResult StoryPlayback::play(engine::FrameLoopSettings settings) {
-  engine::FrameLoopResult result = engine::runFrameLoop(runtime_, loopSettings(std::move(settings)));
+  engine::FrameLoopResult result =
+      engine::runFrameLoop(runtime_, loopSettings(std::move(settings)));
   countPlayedFrames(result.frames);
   return result;
 }

@@ -9,9 +9,8 @@
 namespace engine {
 namespace {
 
-EM_JS(void, lorekit_open_tab, (const char* url), {
-  window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-});
+EM_JS(void, lorekit_open_tab, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
 
 }  // namespace
 
