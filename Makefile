@@ -13,7 +13,7 @@
 #   make web           the browser build of the player and STORY into build-web/
 #   make web-serve     serve build-web/ on http://127.0.0.1:$(WEB_PORT)/
 #   make test-web      play STORY in the web build in headless Chromium, against the native
-#                      player's trace (CI runs it when LOREKIT_TEST_WEB=1)
+#                      player's trace (.ci/run: when time allows, or LOREKIT_TEST_WEB=1)
 #
 # Overridable: JOBS (parallel jobs, default: all cores), BUILD_DIR, ASAN_BUILD_DIR,
 # STORY, PLAY_SECONDS, WEB_DIR, WEB_PORT.
