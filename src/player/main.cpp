@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "player/check_command.h"
+#include "player/graph_command.h"
 #include "player/play_options.h"
 
 int main(int argc, char** argv) {
@@ -53,9 +55,32 @@ int main(int argc, char** argv) {
                        "Headless: serve downloads from DIR/<host>/<path> instead of loopback "
                        "servers")
           ->check(CLI::ExistingDirectory);
+  std::string startScene;
+  auto* startSceneOption =
+      play->add_option("--start-scene", startScene, "Start at this scene instead of the first");
+  play->add_flag("--watch", options.watch, "Reload the current page when one of its files changes");
 
-  // Both `lorekit --help` and `lorekit play --help` list the options of `play`, the one
-  // command there is.
+  CheckOptions checkOptions;
+  CLI::App* check = app.add_subcommand("check", "Check a story folder and report its problems");
+  check->add_option("STORY_DIR", checkOptions.story, "The story folder (it holds story.json)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  std::string checkFormat = "text";
+  check->add_option("--format", checkFormat, "text (default) or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  check->add_flag("--strict", checkOptions.strict, "Warnings fail the check too");
+
+  GraphOptions graphOptions;
+  CLI::App* graph = app.add_subcommand("graph", "Draw a story's pages, sequences and jumps");
+  graph->add_option("STORY_DIR", graphOptions.story, "The story folder (it holds story.json)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  std::string graphOutput;
+  auto* graphOutputOption = graph->add_option(
+      "-o,--output", graphOutput, "Write to FILE (SVG through Graphviz when it ends in .svg)");
+  graph->add_flag("--svg", graphOptions.svg, "Draw SVG through Graphviz's dot");
+
+  // `lorekit --help` and the help of every command print the same: every command's options.
   app.set_help_flag();
   app.add_flag_callback(
       "-h,--help", [&] { throw CLI::CallForHelp(); }, "Print this help and exit");
@@ -63,13 +88,25 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.get_description() << "\n\n" << play->help("lorekit");
+    std::cout << app.get_description() << "\n\n"
+              << play->help("lorekit") << "\n"
+              << check->help("lorekit") << "\n"
+              << graph->help("lorekit");
     return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : kExitUsage;
   }
+  if (check->parsed()) {
+    checkOptions.json = checkFormat == "json";
+    return runCheck(checkOptions);
+  }
+  if (graph->parsed()) {
+    if (*graphOutputOption) graphOptions.output = graphOutput;
+    return runGraph(graphOptions);
+  }
   options.story = story;
+  if (*startSceneOption) options.startScene = startScene;
   if (*secondsOption) options.seconds = seconds;
   if (*framesOption) options.frames = frames;
   if (*traceOption) options.traceFile = trace;

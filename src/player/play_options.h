@@ -26,6 +26,10 @@ struct PlayOptions {
   // Headless downloads come from this folder (<folder>/<host>/<path>) instead of loopback
   // servers.
   std::optional<std::filesystem::path> webFolder;
+  // The scene to start at instead of the first of the story.
+  std::optional<std::string> startScene;
+  // Reload the current page when one of its files changes (see StoryWatcher).
+  bool watch = false;
 };
 
 // How long a run lasts when neither --seconds nor --frames is given.

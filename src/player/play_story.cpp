@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -73,7 +74,9 @@ std::unique_ptr<engine::Platform> headlessPlatform(const PlayOptions& options,
 std::unique_ptr<engine::Platform> choosePlatform(const PlayOptions& options,
                                                  const engine::DeviceFacts& headlessFacts,
                                                  int mixerRate) {
-  if (options.headless) return headlessPlatform(options, headlessFacts, false);
+  // Watching is for someone editing the story while it plays: a headless run then keeps to
+  // the wall clock, or it would be over before the first edit.
+  if (options.headless) return headlessPlatform(options, headlessFacts, options.watch);
   engine::SdlPlatformSettings settings;
   settings.audio.sampleRate = mixerRate;
   settings.targetFps = options.fps;
@@ -124,6 +127,16 @@ int playStory(const PlayOptions& options) {
               << manifest.error().message << "\n";
     return kExitStoryError;
   }
+  if (options.startScene) {
+    const auto& scenes = manifest.value().scenes;
+    if (std::find(scenes.begin(), scenes.end(), *options.startScene) == scenes.end()) {
+      std::string known;
+      for (const auto& scene : scenes) known += (known.empty() ? "" : ", ") + scene;
+      std::cerr << "lorekit: --start-scene: the story has no scene \"" << *options.startScene
+                << "\"; its scenes are " << known << "\n";
+      return kExitUsage;
+    }
+  }
   std::vector<engine::InputStep> timeline;
   if (options.inputFile) {
     auto steps = engine::loadInputTimeline(*options.inputFile);
@@ -133,6 +146,8 @@ int playStory(const PlayOptions& options) {
     }
     timeline = std::move(steps.value());
   }
+  // Someone watching the run reads its log as it comes.
+  if (options.watch) std::setvbuf(stdout, nullptr, _IOLBF, 0);
   TraceFile traceFile;
   if (options.traceFile && !traceFile.open(*options.traceFile)) {
     std::cerr << "lorekit: cannot write the trace to " << *options.traceFile << "\n";

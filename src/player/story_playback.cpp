@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/story/story.h"
 #include "lorekit/lorekit_dispatch.h"
+#include "player/check_passes.h"
 
 namespace lorekit_player {
 namespace {
@@ -70,7 +71,10 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
       runtime_(worldSettingsFor(manifest, options), std::move(platform)) {
   runtime_.world().resources() = std::move(checkedAssets);
   if (trace) runtime_.trace().setSink(std::move(trace));
+  for (const engine::InputStep& step : timeline)
+    if (step.kind == engine::InputStep::Kind::Trigger) timelineValues_.insert(step.value);
   if (!timeline.empty()) scriptedInput_.emplace(std::move(timeline), sendTrigger);
+  if (options.watch) watcher_.emplace(options.story);
   logToken_ = runtime_.log().addSink([this](engine::LogLevel level, std::string_view message) {
     repeatedLines_.line(level, message);
   });
@@ -102,13 +106,20 @@ engine::Status StoryPlayback::start(std::optional<uint64_t> frames) {
   if (runtime_.trace().enabled())
     runtime_.trace().record(
         "start", traceStartFields(manifest_.title, options_.fps, runtime_.platform(), frames));
-  engine::Status first = runtime_.world().loadSceneNow(manifest_.scenes.front());
+  if (!options_.story.empty()) {
+    Findings findings;
+    runCheckPasses(options_.story, findings, timelineValues_);
+    logFindings(findings);
+  }
+  engine::Status first =
+      runtime_.world().loadSceneNow(options_.startScene.value_or(manifest_.scenes.front()));
   if (!first) engine::logError(first.message());
   return first;
 }
 
 engine::FrameLoopResult StoryPlayback::play(engine::FrameLoopSettings settings) {
   if (scriptedInput_) settings.extraInput.push_back(&*scriptedInput_);
+  if (watcher_) settings.extraInput.push_back(&*watcher_);
   engine::FrameLoopResult result = engine::runFrameLoop(runtime_, settings);
   framesPlayed_ += result.frames;
   return result;
