@@ -122,7 +122,11 @@ void checkCaptions(const CheckedStory& story, Findings& findings) {
                          "sound's file name without the extension), so it never shows" +
                          didYouMean(id, sounds));
   }
-  checkNarrationCaptions(story, captions, findings);
+  // Without its captions, a resource that does not parse says nothing about the sounds.
+  const bool parsed = std::none_of(captions.log.begin(), captions.log.end(), [](const auto& line) {
+    return line.level == engine::LogLevel::Error;
+  });
+  if (parsed) checkNarrationCaptions(story, captions, findings);
 }
 
 }  // namespace lorekit_player

@@ -1,6 +1,9 @@
 // Text ids: every id a Localization component shows is in the translation table, and a caption
 // line that is nearly a text id (so shows as written) is pointed out.
 
+#include <filesystem>
+#include <system_error>
+
 #include "audio/caption_resource.h"
 #include "engine/base/quoted.h"
 #include "localization/localization.h"
@@ -39,9 +42,12 @@ void checkTextIds(const CheckedStory& story, Findings& findings) {
       const std::string id = stringField(component.node, "id");
       const std::string where = pointerTo(component.pointer, "id");
       if (!story.translations) {
+        // A table that does not read is reported by the story loader.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(story.root / tableFile, ec)))
+          return;
         findings.error(scene.path, where,
-                       "the text id " + engine::quoted(id) +
-                           " cannot be shown: the story has no readable " +
+                       "the text id " + engine::quoted(id) + " cannot be shown: the story has no " +
                            engine::quoted(tableFile));
         return;
       }

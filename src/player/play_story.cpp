@@ -14,6 +14,7 @@
 #include "engine/sdl/sdl_platform.h"
 #include "engine/story/story.h"
 #include "engine/trace/trace.h"
+#include "player/check_names.h"
 #include "player/device_options.h"
 #include "player/play_options.h"
 #include "player/run_length.h"
@@ -133,7 +134,8 @@ int playStory(const PlayOptions& options) {
       std::string known;
       for (const auto& scene : scenes) known += (known.empty() ? "" : ", ") + scene;
       std::cerr << "lorekit: --start-scene: the story has no scene \"" << *options.startScene
-                << "\"; its scenes are " << known << "\n";
+                << "\" (its scenes: " << known << ")" << didYouMean(*options.startScene, scenes)
+                << "\n";
       return kExitUsage;
     }
   }
