@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "engine/headless/headless_platform.h"
@@ -64,17 +65,26 @@ struct WatchedRun {
   }
 };
 
-// Plays the page for `frames` frames with --watch; when the script first logs, it is
-// replaced by `edit`.
-WatchedRun playWatched(const std::string& edit, uint64_t frames) {
+const std::map<std::string, std::string> kLoggingPage{
+    {"story.json", R"({"title": "Watched", "scenes": ["Page"]})"},
+    {"scenes/Page.json", R"({"objects": [
+       {"name": "Controller", "components": [{"class": "LorekitController",
+        "allSequences": [{"sequence": "page"}]}]},
+       {"name": "Sequence", "components": [{"class": "LorekitSequence", "$id": "page",
+        "assetGUID": "page"}]}]})"},
+    {kScript, loggingScript("version one")}};
+
+struct Edit {
+  std::string marker;  // the log line after which the file changes
+  std::string file;
+  std::string text;
+};
+
+// Plays the story for `frames` frames with --watch, making the edit when the marker is logged.
+WatchedRun playWatched(const std::map<std::string, std::string>& files, const Edit& edit,
+                       uint64_t frames) {
   story_test::TempDir story("watched");
-  story.write({{"story.json", R"({"title": "Watched", "scenes": ["Page"]})"},
-               {"scenes/Page.json", R"({"objects": [
-                  {"name": "Controller", "components": [{"class": "LorekitController",
-                   "allSequences": [{"sequence": "page"}]}]},
-                  {"name": "Sequence", "components": [{"class": "LorekitSequence", "$id": "page",
-                   "assetGUID": "page"}]}]})"},
-               {kScript, loggingScript("version one")}});
+  story.write(files);
   WatchedRun run;
   engine::ResourceStore checked;
   auto manifest = engine::openStory(story.path(), checked);
@@ -85,15 +95,14 @@ WatchedRun playWatched(const std::string& edit, uint64_t frames) {
   options.headless = true;
   options.watch = true;
   bool edited = false;
-  const auto script = story.path() / kScript;
   StoryPlayback playback(
       manifest.value(), std::move(checked), std::make_unique<engine::HeadlessPlatform>(), options,
       {},
       [&](const nlohmann::json& record) {
         run.trace.push_back(record);
-        if (!edited && record["type"] == "log" && record["message"] == "version one") {
+        if (!edited && record["type"] == "log" && record["message"] == edit.marker) {
           edited = true;
-          rewrite(script, edit);
+          rewrite(story.path() / edit.file, edit.text);
         }
       },
       /*printLog=*/false);
@@ -106,7 +115,8 @@ WatchedRun playWatched(const std::string& edit, uint64_t frames) {
 }
 
 TEST(PageWatcher, AChangedScriptIsPlayedFromTheReloadedPage) {
-  const WatchedRun run = playWatched(loggingScript("version two"), 60);
+  const WatchedRun run =
+      playWatched(kLoggingPage, {"version one", kScript, loggingScript("version two")}, 60);
 
   const auto ones = run.framesOf("version one");
   const auto twos = run.framesOf("version two");
@@ -124,7 +134,8 @@ TEST(PageWatcher, AChangedScriptIsPlayedFromTheReloadedPage) {
 }
 
 TEST(PageWatcher, AChangeThatBreaksTheStoryIsReportedAndThePageGoesOn) {
-  const WatchedRun run = playWatched("{ \"scriptEvents\": [", 60);
+  const WatchedRun run =
+      playWatched(kLoggingPage, {"version one", kScript, "{ \"scriptEvents\": ["}, 60);
 
   const auto problem = run.firstLogStartingWith("lorekit: " + std::string(kScript) + " changed");
   ASSERT_TRUE(problem);
@@ -138,6 +149,29 @@ TEST(PageWatcher, AChangeThatBreaksTheStoryIsReportedAndThePageGoesOn) {
   const auto ones = run.framesOf("version one");
   ASSERT_FALSE(ones.empty());
   EXPECT_GT(ones.back(), (*problem)["frame"].get<uint64_t>());
+}
+
+TEST(PageWatcher, AChangedTranslationIsShownByTheReloadedPage) {
+  const auto table = [](const std::string& hello) {
+    std::string languages;
+    for (const char* language : {"english", "french", "german", "spanish", "portuguese"})
+      languages += std::string(languages.empty() ? "" : ", ") + "\"" + language +
+                   "\": [[\"HELLO\", \"" + hello + "\"]]";
+    return "{\"languages\": {" + languages + "}}";
+  };
+  const std::map<std::string, std::string> files{
+      {"story.json", R"({"title": "Watched", "scenes": ["Page"]})"},
+      {"scenes/Page.json", R"({"objects": [{"name": "Label", "components": [
+         {"class": "Text"}, {"class": "Localization", "id": "HELLO"}]}]})"},
+      {"Resources/Translations.json", table("Hello once")}};
+
+  const WatchedRun run = playWatched(
+      files,
+      {"Localization->text: Hello once", "Resources/Translations.json", table("Hello again")}, 30);
+
+  EXPECT_EQ(run.sceneLoads().size(), 2u);
+  EXPECT_EQ(run.framesOf("Localization->text: Hello once").size(), 1u);
+  EXPECT_EQ(run.framesOf("Localization->text: Hello again").size(), 1u);
 }
 
 }  // namespace
