@@ -90,8 +90,8 @@ void checkNarrationCaptions(const CheckedStory& story,
                       j),
                   "the narration " + engine::quoted(path) + " plays on " +
                       engine::quoted(kNarrationChannel) + " but " +
-                      engine::quoted(story.captionFile->path) + " has no caption " +
-                      engine::quoted(id) + didYouMean(id, captionIds));
+                      engine::quoted(*story.captionPath) + " has no caption " + engine::quoted(id) +
+                      didYouMean(id, captionIds));
             }
           }
         });
@@ -101,8 +101,8 @@ void checkNarrationCaptions(const CheckedStory& story,
 }  // namespace
 
 void checkCaptions(const CheckedStory& story, Findings& findings) {
-  if (!story.captionFile) return;
-  const std::string& file = story.captionFile->path;
+  if (!story.captionPath) return;
+  const std::string& file = *story.captionPath;
   const Brimwood::Lorekit::CaptionResource captions =
       Brimwood::Lorekit::readCaptionResource(story.captionText, file);
   for (const engine::LogLine& line : captions.log) {

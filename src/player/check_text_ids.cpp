@@ -62,15 +62,15 @@ void checkTextIds(const CheckedStory& story, Findings& findings) {
                          didYouMean(id, ids));
     });
   });
-  if (!story.captionFile || !story.translations) return;
+  if (!story.captionPath || !story.translations) return;
   const auto captions =
-      Brimwood::Lorekit::readCaptionResource(story.captionText, story.captionFile->path);
+      Brimwood::Lorekit::readCaptionResource(story.captionText, *story.captionPath);
   for (const auto& [captionId, caption] : captions.captions) {
     for (const std::string& line : caption.text) {
       if (languagesWithout(*story.translations, line).empty()) continue;
       const auto close = closestName(line, ids);
       if (!close) continue;
-      findings.warning(story.captionFile->path, "",
+      findings.warning(*story.captionPath, "",
                        "the line " + engine::quoted(line) + " of the caption " +
                            engine::quoted(captionId) + " is no text id of " +
                            engine::quoted(tableFile) + ", so it shows as written; did you mean " +

@@ -98,7 +98,7 @@ CheckedStory readCheckedStory(const fs::path& root) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(root / path, ec))) continue;
     if (auto text = engine::readStoryFile(root, path, engine::kCaptionResourceLimit)) {
-      story.captionFile = JsonFile{path, {}};
+      story.captionPath = path;
       story.captionText = std::move(text.value());
     }
     break;

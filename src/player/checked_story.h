@@ -38,7 +38,7 @@ struct CheckedStory {
   // Every sound file of the story, by asset name (file name without extension).
   std::map<std::string, std::string> soundFiles;
   // The caption resource's path and text, when the story has one.
-  std::optional<JsonFile> captionFile;  // document unused
+  std::optional<std::string> captionPath;
   std::string captionText;
   std::optional<localization::TranslationTable> translations;
   // Trigger values sent from outside the story that count as sent (a run's input timeline).

@@ -5,6 +5,8 @@
 
 #include "audio/lorekit_sound_manager.h"
 #include "engine/log/log.h"
+#include "engine/resources/story_file.h"
+#include "engine/resources/story_json.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
 #include "engine/story/story.h"
@@ -34,9 +36,13 @@ void PageWatcher::watchPage(const std::string& scene) {
   scene_ = scene;
   std::vector<std::string> paths{engine::sceneFilePath(scene), kCaptionFile,
                                  std::string(localization::kTranslationsFile)};
-  const CheckedStory story = readCheckedStory(root_);
-  if (auto file = story.scenes.find(scene); file != story.scenes.end()) {
-    forEachComponentOf(file->second, Brimwood::Lorekit::LorekitSequence::StaticClass(),
+  // Only this page's file is read: watching costs nothing for the rest of the story.
+  auto text = engine::readStoryFile(root_, paths.front(), engine::kSceneFileLimit);
+  auto document = text ? engine::parseJsonFile(text.value(), paths.front())
+                       : engine::Result<nlohmann::json>(text.error());
+  if (document) {
+    const JsonFile file{paths.front(), std::move(document.value())};
+    forEachComponentOf(file, Brimwood::Lorekit::LorekitSequence::StaticClass(),
                        [&](const ComponentAt& sequence) {
                          paths.push_back(scriptFilePath(stringField(sequence.node, "assetGUID")));
                        });
