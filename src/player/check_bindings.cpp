@@ -28,15 +28,6 @@ std::vector<std::string> filedKeys(const JsonFile& script) {
   return keys;
 }
 
-std::vector<std::string> stringList(const nlohmann::json& node, const char* key) {
-  std::vector<std::string> list;
-  if (!node.is_object()) return list;
-  const auto it = node.find(key);
-  if (it == node.end() || !it->is_array()) return list;
-  for (const auto& item : *it) list.push_back(item.is_string() ? item.get<std::string>() : "");
-  return list;
-}
-
 class SequenceCheck {
  public:
   SequenceCheck(const CheckedStory& story, const std::string& sceneName, const JsonFile& scene,
@@ -55,16 +46,16 @@ class SequenceCheck {
       return;
     }
     const JsonFile& file = script->second;
-    readBindings();
+    bindings_ = bindingsOf(sequence_);
     std::vector<std::string> eventIds;
     forEachEvent(file, [&](const EventAt& event) {
       const std::string id = stringField(event.node, "eventGuid");
       if (!id.empty()) eventIds.push_back(id);
     });
-    for (size_t i = 0; i < bindingKeys_.size(); ++i) {
-      const std::string& key = bindingKeys_[i];
+    for (const Binding& binding : bindings_) {
+      const std::string& key = binding.eventId;
       if (std::find(eventIds.begin(), eventIds.end(), key) != eventIds.end()) continue;
-      findings_.error(scene_.path, pointerTo(pointerTo(bindingsPointer(), "keyList"), i),
+      findings_.error(scene_.path, binding.pointer,
                       "the script " + engine::quoted(file.path) + " has no event " +
                           engine::quoted(key) + ", so this binding is never used" +
                           didYouMean(key, eventIds));
@@ -74,8 +65,6 @@ class SequenceCheck {
   }
 
  private:
-  std::string bindingsPointer() const { return pointerTo(sequence_.pointer, "cachedObjects"); }
-
   void reportMissingScript(const std::string& guid) {
     std::vector<std::string> known;
     for (const auto& [name, file] : story_.scripts) known.push_back(name);
@@ -91,27 +80,18 @@ class SequenceCheck {
                         didYouMean(guid, known));
   }
 
-  void readBindings() {
-    const auto cached = sequence_.node.find("cachedObjects");
-    if (cached == sequence_.node.end() || !cached->is_object()) return;
-    bindingKeys_ = stringList(*cached, "keyList");
-    const auto values = cached->find("valueList");
-    if (values == cached->end() || !values->is_array()) return;
-    for (const auto& table : *values) boundNames_.push_back(stringList(table, "keyList"));
-  }
-
-  // The index of the event's binding, if it has one.
-  std::optional<size_t> bindingOf(const std::string& eventId) const {
-    for (size_t i = 0; i < bindingKeys_.size() && i < boundNames_.size(); ++i)
-      if (bindingKeys_[i] == eventId) return i;
-    return std::nullopt;
+  // The event's binding, if it has one.
+  const Binding* bindingOf(const std::string& eventId) const {
+    for (const Binding& binding : bindings_)
+      if (binding.eventId == eventId) return &binding;
+    return nullptr;
   }
 
   void checkEvent(const JsonFile& file, const EventAt& event,
                   const std::vector<std::string>& filed) {
     const std::string eventId = stringField(event.node, "eventGuid");
     const bool strict = sceneName_ == kStrictBindingScene;
-    const auto binding = bindingOf(eventId);
+    const Binding* binding = bindingOf(eventId);
     bool reportedUnbound = false;
     for (const TypedReference& reference : typedReferences(event)) {
       if (reference.dictionary) {
@@ -135,7 +115,8 @@ class SequenceCheck {
                             didYouMean(eventId, unusedBindingKeys(file)));
         continue;
       }
-      const std::vector<std::string>& names = boundNames_[*binding];
+      std::vector<std::string> names;
+      for (const BoundEntry& entry : binding->entries) names.push_back(entry.name);
       if (std::find(names.begin(), names.end(), reference.name) != names.end()) continue;
       findings_.error(
           file.path, pointerTo(reference.pointer, "name"),
@@ -152,8 +133,8 @@ class SequenceCheck {
     forEachEvent(file,
                  [&](const EventAt& event) { ids.insert(stringField(event.node, "eventGuid")); });
     std::vector<std::string> unused;
-    for (const auto& key : bindingKeys_)
-      if (!ids.contains(key)) unused.push_back(key);
+    for (const Binding& binding : bindings_)
+      if (!ids.contains(binding.eventId)) unused.push_back(binding.eventId);
     return unused;
   }
 
@@ -162,8 +143,7 @@ class SequenceCheck {
   const JsonFile& scene_;
   const ComponentAt& sequence_;
   Findings& findings_;
-  std::vector<std::string> bindingKeys_;
-  std::vector<std::vector<std::string>> boundNames_;
+  std::vector<Binding> bindings_;
 };
 
 }  // namespace

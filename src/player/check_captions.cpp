@@ -23,17 +23,21 @@ std::string lineOf(const std::string& text, const std::string& id) {
          ": ";
 }
 
-const nlohmann::json* eventWithId(const JsonFile& script, const std::string& id,
-                                  const engine::ClassInfo** cls,
-                                  std::vector<TypedReference>& refs) {
-  const nlohmann::json* found = nullptr;
-  forEachEvent(script, [&](const EventAt& event) {
-    if (found != nullptr || stringField(event.node, "eventGuid") != id) return;
-    found = &event.node;
-    *cls = event.cls;
-    refs = typedReferences(event);
-  });
-  return found;
+// The asset paths an event plays on "voice", through the sequence's binding of it.
+std::vector<const BoundEntry*> narrationOf(const EventAt& event, const Binding& binding) {
+  std::vector<const BoundEntry*> played;
+  if (event.cls == nullptr || stringField(event.node, "channel") != kNarrationChannel ||
+      std::find(std::begin(kPlayingEvents), std::end(kPlayingEvents), event.cls->name) ==
+          std::end(kPlayingEvents))
+    return played;
+  for (const TypedReference& reference : typedReferences(event)) {
+    if (reference.dictionary) continue;
+    for (const BoundEntry& entry : binding.entries) {
+      if (entry.name == reference.name && entry.value.is_object() && entry.value.contains("asset"))
+        played.push_back(&entry);
+    }
+  }
+  return played;
 }
 
 // Each narration sound a scene binds to an event that plays it on "voice".
@@ -43,58 +47,25 @@ void checkNarrationCaptions(const CheckedStory& story,
   std::vector<std::string> captionIds;
   for (const auto& [id, caption] : captions.captions) captionIds.push_back(id);
   forEachScene(story, [&](const std::string&, const JsonFile& scene) {
-    forEachComponentOf(
-        scene, Brimwood::Lorekit::LorekitSequence::StaticClass(), [&](const ComponentAt& sequence) {
-          const auto script = story.scripts.find(stringField(sequence.node, "assetGUID"));
-          const auto cached = sequence.node.find("cachedObjects");
-          if (script == story.scripts.end() || cached == sequence.node.end() ||
-              !cached->is_object())
-            return;
-          const auto keys = cached->find("keyList");
-          const auto values = cached->find("valueList");
-          if (keys == cached->end() || values == cached->end() || !keys->is_array() ||
-              !values->is_array())
-            return;
-          for (size_t i = 0; i < keys->size() && i < values->size(); ++i) {
-            if (!(*keys)[i].is_string()) continue;
-            const engine::ClassInfo* cls = nullptr;
-            std::vector<TypedReference> refs;
-            const nlohmann::json* event = eventWithId(script->second, (*keys)[i], &cls, refs);
-            if (event == nullptr || cls == nullptr ||
-                stringField(*event, "channel") != kNarrationChannel ||
-                std::find(std::begin(kPlayingEvents), std::end(kPlayingEvents), cls->name) ==
-                    std::end(kPlayingEvents))
-              continue;
-            const nlohmann::json& table = (*values)[i];
-            const auto names = table.find("keyList");
-            const auto assets = table.find("valueList");
-            if (!table.is_object() || names == table.end() || assets == table.end() ||
-                !names->is_array() || !assets->is_array())
-              continue;
-            for (size_t j = 0; j < names->size() && j < assets->size(); ++j) {
-              const auto& bound = (*assets)[j];
-              const bool referenced = std::any_of(
-                  refs.begin(), refs.end(),
-                  [&](const TypedReference& r) { return !r.dictionary && (*names)[j] == r.name; });
-              if (!referenced || !bound.is_object() || !bound.contains("asset")) continue;
-              const std::string path = stringField(bound, "asset");
-              const std::string id = assetName(path);
-              if (captions.captions.contains(id)) continue;
-              findings.warning(
-                  scene.path,
-                  pointerTo(
-                      pointerTo(pointerTo(pointerTo(pointerTo(sequence.pointer, "cachedObjects"),
-                                                    "valueList"),
-                                          i),
-                                "valueList"),
-                      j),
-                  "the narration " + engine::quoted(path) + " plays on " +
-                      engine::quoted(kNarrationChannel) + " but " +
-                      engine::quoted(*story.captionPath) + " has no caption " + engine::quoted(id) +
-                      didYouMean(id, captionIds));
-            }
-          }
-        });
+    const auto& sequenceClass = Brimwood::Lorekit::LorekitSequence::StaticClass();
+    forEachComponentOf(scene, sequenceClass, [&](const ComponentAt& sequence) {
+      const auto script = story.scripts.find(stringField(sequence.node, "assetGUID"));
+      if (script == story.scripts.end()) return;
+      for (const Binding& binding : bindingsOf(sequence)) {
+        const auto event = eventWithId(script->second, binding.eventId);
+        if (!event) continue;
+        for (const BoundEntry* entry : narrationOf(*event, binding)) {
+          const std::string path = stringField(entry->value, "asset");
+          const std::string id = assetName(path);
+          if (captions.captions.contains(id)) continue;
+          findings.warning(scene.path, entry->pointer,
+                           "the narration " + engine::quoted(path) + " plays on " +
+                               engine::quoted(kNarrationChannel) + " but " +
+                               engine::quoted(*story.captionPath) + " has no caption " +
+                               engine::quoted(id) + didYouMean(id, captionIds));
+        }
+      }
+    });
   });
 }
 

@@ -14,7 +14,8 @@ namespace {
 // The value LorekitActor.Trigger and TriggerID send.
 constexpr const char* kBareTrigger = "NOTHING";
 
-// Scene components that send the value of one of their fields.
+// Scene components that send the value of one of their fields. A feature whose component
+// sends a value of its own adds it here.
 struct SenderField {
   const char* className;
   const char* field;

@@ -162,6 +162,45 @@ std::vector<TypedReference> typedReferences(const EventAt& event) {
   return references;
 }
 
+std::vector<Binding> bindingsOf(const ComponentAt& sequence) {
+  std::vector<Binding> bindings;
+  const auto cached = sequence.node.find("cachedObjects");
+  if (cached == sequence.node.end() || !cached->is_object()) return bindings;
+  const std::string at = pointerTo(sequence.pointer, "cachedObjects");
+  const auto keys = cached->find("keyList");
+  const auto tables = cached->find("valueList");
+  if (keys == cached->end() || !keys->is_array()) return bindings;
+  const bool haveTables = tables != cached->end() && tables->is_array();
+  for (size_t i = 0; i < keys->size(); ++i) {
+    Binding binding{(*keys)[i].is_string() ? (*keys)[i].get<std::string>() : std::string(),
+                    pointerTo(pointerTo(at, "keyList"), i),
+                    {}};
+    if (haveTables && i < tables->size() && (*tables)[i].is_object()) {
+      const auto& table = (*tables)[i];
+      const std::string tableAt = pointerTo(pointerTo(pointerTo(at, "valueList"), i), "valueList");
+      const auto names = table.find("keyList");
+      const auto values = table.find("valueList");
+      if (names != table.end() && values != table.end() && names->is_array() &&
+          values->is_array()) {
+        for (size_t j = 0; j < names->size() && j < values->size(); ++j) {
+          if ((*names)[j].is_string())
+            binding.entries.push_back({(*names)[j], (*values)[j], pointerTo(tableAt, j)});
+        }
+      }
+    }
+    bindings.push_back(std::move(binding));
+  }
+  return bindings;
+}
+
+std::optional<EventAt> eventWithId(const JsonFile& script, const std::string& eventId) {
+  std::optional<EventAt> found;
+  forEachEvent(script, [&](const EventAt& event) {
+    if (!found && stringField(event.node, "eventGuid") == eventId) found.emplace(event);
+  });
+  return found;
+}
+
 size_t eventCount(const JsonFile& script) {
   if (!script.document.is_object()) return 0;
   const auto events = script.document.find("scriptEvents");

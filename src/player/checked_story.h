@@ -77,6 +77,23 @@ void forEachEvent(const JsonFile& script, const std::function<void(const EventAt
 // The number of entries of the script's "scriptEvents".
 size_t eventCount(const JsonFile& script);
 
+// One binding of a sequence: an event id of "cachedObjects" and its static table.
+struct BoundEntry {
+  std::string name;
+  const nlohmann::json& value;  // an object id, {"asset": path}, null, ...
+  std::string pointer;          // of the value
+};
+struct Binding {
+  std::string eventId;
+  std::string pointer;  // of the event id in "keyList"
+  std::vector<BoundEntry> entries;
+};
+// The bindings of a sequence component, as far as they are written as they should be.
+std::vector<Binding> bindingsOf(const ComponentAt& sequence);
+
+// The first event of the script with this eventGuid.
+std::optional<EventAt> eventWithId(const JsonFile& script, const std::string& eventId);
+
 // A typed reference inside an event: a record field written as an object of only "name",
 // "referenceType" and "dictionaryName".
 struct TypedReference {
