@@ -5,6 +5,7 @@
 
 #include "engine/resources/story_file.h"
 #include "engine/resources/story_json.h"
+#include "engine/story/scene_file.h"
 
 namespace lorekit_player {
 namespace {
@@ -44,7 +45,7 @@ constexpr const char* kCaptionFiles[] = {"Resources/Strings.xml", "Resources/Str
 
 void readObject(const nlohmann::json& object, const std::string& pointer,
                 const std::function<void(const ComponentAt&)>& f, int level) {
-  if (!object.is_object() || level > 64) return;
+  if (!object.is_object() || level > engine::kMaxObjectNesting) return;
   const std::string name = stringField(object, "name");
   const std::string id = stringField(object, "id");
   if (auto components = object.find("components");
@@ -199,12 +200,6 @@ std::optional<EventAt> eventWithId(const JsonFile& script, const std::string& ev
     if (!found && stringField(event.node, "eventGuid") == eventId) found.emplace(event);
   });
   return found;
-}
-
-size_t eventCount(const JsonFile& script) {
-  if (!script.document.is_object()) return 0;
-  const auto events = script.document.find("scriptEvents");
-  return events != script.document.end() && events->is_array() ? events->size() : 0;
 }
 
 std::string stringField(const nlohmann::json& node, const char* key) {

@@ -74,8 +74,6 @@ struct EventAt {
   const engine::ClassInfo* cls;  // null for a null entry or an unknown class
 };
 void forEachEvent(const JsonFile& script, const std::function<void(const EventAt&)>& f);
-// The number of entries of the script's "scriptEvents".
-size_t eventCount(const JsonFile& script);
 
 // One binding of a sequence: an event id of "cachedObjects" and its static table.
 struct BoundEntry {
