@@ -1,10 +1,12 @@
 // The lorekit command line program: plays a story folder.
 
 #include <iostream>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
 #include "player/play_options.h"
+#include "player/screenshot_option.h"
 
 int main(int argc, char** argv) {
   using namespace lorekit_player;
@@ -53,6 +55,22 @@ int main(int argc, char** argv) {
                        "Headless: serve downloads from DIR/<host>/<path> instead of loopback "
                        "servers")
           ->check(CLI::ExistingDirectory);
+  std::vector<std::string> screenshots;
+  play->add_option("--screenshot-at", screenshots,
+                   "Write the frame shown at SECONDS of game time to FILE.png (repeatable)")
+      ->type_name("SECONDS:FILE.png")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  const std::map<std::string, engine::LogLevel> logLevels{{"info", engine::LogLevel::Info},
+                                                          {"warning", engine::LogLevel::Warning},
+                                                          {"error", engine::LogLevel::Error}};
+  play->add_option("--log-level", options.logLevel,
+                   "Print the story's log lines from this level up: info, warning or error "
+                   "(default info)")
+      ->transform(CLI::CheckedTransformer(logLevels, CLI::ignore_case));
+  play->add_flag("--stats", options.stats,
+                 "At the end, print the time to the first frame and the frame-time percentiles "
+                 "to standard error");
 
   // Both `lorekit --help` and `lorekit play --help` list the options of `play`, the one
   // command there is.
@@ -79,5 +97,13 @@ int main(int argc, char** argv) {
   if (*dateOption) options.date = date;
   if (*memoryOption) options.memoryMb = memoryMb;
   if (*webFolderOption) options.webFolder = webFolder;
+  for (const std::string& value : screenshots) {
+    auto request = parseScreenshotOption(value);
+    if (!request) {
+      std::cerr << "lorekit: " << request.error().message << "\n";
+      return kExitUsage;
+    }
+    options.screenshots.push_back(std::move(request.value()));
+  }
   return playStory(options);
 }
