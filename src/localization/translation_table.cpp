@@ -118,7 +118,7 @@ class TableReader {
  private:
   engine::Error fail(const Pointer& pointer, const std::string& message) const {
     if (pointer.empty()) return engine::Error{file_ + ": " + message};
-    return engine::Error{file_ + " at " + pointer.to_string() + ": " + message};
+    return engine::Error{file_ + ": " + pointer.to_string() + ": " + message};
   }
 
   engine::Result<TranslationTable> readDocument(const json& document) {

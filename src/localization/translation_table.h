@@ -55,7 +55,7 @@ inline constexpr std::array<std::string_view, 5> kLanguageKeys{"english", "frenc
 inline constexpr std::string_view kTranslationsFile = "Resources/Translations.json";
 
 // Reads a table from its JSON text; fileName names it in errors. An error's message reads
-// "<file> at <JSON pointer>: <what is wrong>", or "<file>: <what is wrong>" when it concerns the
+// "<file>: <JSON pointer>: <what is wrong>", or "<file>: <what is wrong>" when it concerns the
 // whole document.
 engine::Result<TranslationTable> parseTranslationTable(std::string_view jsonText,
                                                        std::string_view fileName);

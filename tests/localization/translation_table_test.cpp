@@ -158,7 +158,7 @@ TEST(TranslationTableLoading, ABadFileGivesOneErrorNamingThePlace) {
 
     ASSERT_FALSE(load.ok());
     const std::string place = c.pointer.empty() ? "stories/sample/T.json: "
-                                                : "stories/sample/T.json at " + c.pointer + ": ";
+                                                : "stories/sample/T.json: " + c.pointer + ": ";
     EXPECT_THAT(load.error().message, StartsWith(place));
     EXPECT_THAT(load.error().message, HasSubstr(c.message));
   }
