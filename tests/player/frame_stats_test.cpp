@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/allocation_counter.h"  // tests/engine/audio
+#include "engine/runtime/runtime.h"
+
 namespace {
 
 using lorekit_player::DurationHistogram;
@@ -34,6 +37,29 @@ TEST(DurationHistogram, SmallAndHugeDurationsLandInTheirOwnBuckets) {
   EXPECT_EQ(histogram.percentile(50), 5u);
   EXPECT_EQ(histogram.percentile(75), 127u);
   EXPECT_EQ(histogram.percentile(100), uint64_t{1} << 63);
+}
+
+TEST(FrameStats, CountingFramesAllocatesNothingAndTheReportNamesWhatWasMeasured) {
+  engine::Runtime runtime;
+  lorekit_player::FrameStats stats(lorekit_player::FrameStats::Clock::now(),
+                                   lorekit_player::FrameStats::Measure::Interval);
+  EXPECT_EQ(stats.report(), std::vector<std::string>{"stats: no frame was shown"});
+  size_t allocations = 0;
+  {
+    engine::test::AllocationCounter counter;
+    for (uint64_t frame = 1; frame <= 1000; ++frame) {
+      stats.frameStarting();
+      stats.framePresented(runtime.world(), frame, static_cast<double>(frame) / 30);
+    }
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(stats.frameTimes().count(), 1000u);
+  const std::vector<std::string> report = stats.report();
+  ASSERT_EQ(report.size(), 2u);
+  EXPECT_EQ(report[1].rfind("stats: 1000 frames, time from one shown frame to the next: p50 ", 0),
+            0u)
+      << report[1];
 }
 
 }  // namespace
