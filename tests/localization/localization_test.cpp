@@ -326,8 +326,7 @@ TEST(StoryValidation, ABrokenTranslationTableStopsTheStoryBeforeItPlays) {
       {"no table", std::nullopt, std::nullopt},
       {"a good table", std::string(kTableJson), std::nullopt},
       {"a table missing a language", std::string(R"({"languages": {"english": []}})"),
-       std::string(
-           "Resources/Translations.json: /languages: the language \"french\" is missing")},
+       std::string("Resources/Translations.json: /languages: the language \"french\" is missing")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
