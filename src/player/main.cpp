@@ -60,14 +60,16 @@ int main(int argc, char** argv) {
                    "Write the frame shown at SECONDS of game time to FILE.png (repeatable)")
       ->type_name("SECONDS:FILE.png")
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   const std::map<std::string, engine::LogLevel> logLevels{{"info", engine::LogLevel::Info},
                                                           {"warning", engine::LogLevel::Warning},
                                                           {"error", engine::LogLevel::Error}};
-  play->add_option("--log-level", options.logLevel,
+  std::string logLevel = "info";
+  play->add_option("--log-level", logLevel,
                    "Print the story's log lines from this level up: info, warning or error "
                    "(default info)")
-      ->transform(CLI::CheckedTransformer(logLevels, CLI::ignore_case));
+      ->type_name("LEVEL");
   play->add_flag("--stats", options.stats,
                  "At the end, print the time to the first frame and the frame-time percentiles "
                  "to standard error");
@@ -97,6 +99,12 @@ int main(int argc, char** argv) {
   if (*dateOption) options.date = date;
   if (*memoryOption) options.memoryMb = memoryMb;
   if (*webFolderOption) options.webFolder = webFolder;
+  if (auto level = logLevels.find(logLevel); level != logLevels.end()) {
+    options.logLevel = level->second;
+  } else {
+    std::cerr << "lorekit: --log-level " << logLevel << ": use info, warning or error\n";
+    return kExitUsage;
+  }
   for (const std::string& value : screenshots) {
     auto request = parseScreenshotOption(value);
     if (!request) {

@@ -214,7 +214,11 @@ TEST(PlayerOutput, TheLogLevelHidesLinesBelowItFromTheOutputButNotFromTheTrace) 
 
   auto wrong = play;
   wrong.insert(wrong.end(), {"--log-level", "loud"});
-  EXPECT_EQ(e2e::runPlayer(wrong, false).exitCode, 2);
+  const auto refused = e2e::runPlayer(wrong, false);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("lorekit: --log-level loud: use info, warning or error"),
+            std::string::npos)
+      << refused.err;
 }
 
 TEST(PlayerOutput, StatsGiveTheFirstFrameAndFrameTimePercentilesOnStandardError) {
