@@ -123,10 +123,10 @@ TEST(Screenshots, HeadlessFramesRepeatAndTheWindowShowsTheSameFrame) {
   const Picture second = shoot("b.png", {"--headless"}, {});
   ASSERT_EQ(first.width, 1024);
   EXPECT_EQ(first.rgba, second.rgba);
-  // A window on SDL's off-screen video driver, 1024 x 768 like the story: the same picture,
+  // A window on SDL's dummy video driver, 1024 x 768 like the story: the same picture,
   // up to the blending of edges, which the window's pixel format may round differently.
   const Picture windowed =
-      shoot("w.png", {}, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+      shoot("w.png", {}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
   ASSERT_EQ(windowed.width, first.width);
   ASSERT_EQ(windowed.height, first.height);
   size_t differing = 0;
