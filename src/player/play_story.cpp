@@ -20,8 +20,24 @@
 #include "player/run_length.h"
 #include "player/screenshot_schedule.h"
 #include "player/story_playback.h"
+#include "player/window_settings.h"
 
 namespace lorekit_player {
+
+engine::SdlPlatformSettings windowSettings(const PlayOptions& options,
+                                           const engine::StoryManifest& manifest, int mixerRate) {
+  engine::SdlPlatformSettings settings;
+  settings.window.title = manifest.title.empty() ? "Lorekit" : manifest.title;
+  settings.window.width = static_cast<int>(manifest.resolution.x);
+  settings.window.height = static_cast<int>(manifest.resolution.y);
+  settings.window.storyWidth = settings.window.width;
+  settings.window.storyHeight = settings.window.height;
+  settings.audio.sampleRate = mixerRate;
+  settings.targetFps = options.fps;
+  if (options.language) settings.preferredLanguages = {*options.language};
+  return settings;
+}
+
 namespace {
 
 class TraceFile {
@@ -80,16 +96,7 @@ std::unique_ptr<engine::Platform> choosePlatform(const PlayOptions& options,
                                                  const engine::DeviceFacts& headlessFacts,
                                                  int mixerRate) {
   if (options.headless) return headlessPlatform(options, manifest, headlessFacts, false);
-  engine::SdlPlatformSettings settings;
-  settings.window.title = manifest.title.empty() ? "Lorekit" : manifest.title;
-  settings.window.width = static_cast<int>(manifest.resolution.x);
-  settings.window.height = static_cast<int>(manifest.resolution.y);
-  settings.window.storyWidth = settings.window.width;
-  settings.window.storyHeight = settings.window.height;
-  settings.audio.sampleRate = mixerRate;
-  settings.targetFps = options.fps;
-  if (options.language) settings.preferredLanguages = {*options.language};
-  auto platform = engine::SdlPlatform::start(settings);
+  auto platform = engine::SdlPlatform::start(windowSettings(options, manifest, mixerRate));
   if (platform) return std::move(platform.value());
   std::cerr << "lorekit: " << platform.error().message
             << "; playing headless at the wall clock's pace\n";
