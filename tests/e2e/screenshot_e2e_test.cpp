@@ -104,6 +104,63 @@ TEST(Screenshots, TheSamplesFirstPageShowsItsPicturesTitleAndCaption) {
   EXPECT_TRUE(shot.whiteAround(512, 238, 12));  // the title
 }
 
+// The later pages during the play-through, each shot before the child touches it.
+TEST(Screenshots, EveryPageOfTheSampleShowsItsPicturesWhereTheyBelong) {
+  story_test::TempDir scratch("sample-pages");
+  struct Spot {
+    const char* what;
+    int x, y;
+    Rgba colour;
+  };
+  struct Page {
+    const char* name;
+    double seconds;
+    std::vector<Spot> spots;
+  };
+  const std::vector<Page> pages = {
+      {"02_Emporium",
+       4,
+       {{"the wallpaper", 540, 346, {255, 236, 200, 255}},
+        {"the shop bear's belly", 512, 625, {215, 175, 130, 255}},
+        {"the floor", 100, 720, {190, 125, 65, 255}}}},
+      {"03_Bear",
+       7,
+       {{"the bear's belly", 358, 526, {215, 175, 130, 255}},
+        {"the next button", 842, 691, {60, 170, 90, 255}},
+        {"the meadow", 60, 740, {100, 180, 70, 255}}}},
+      {"04_Basket",
+       10,
+       {{"the first apple", 205, 230, {210, 30, 40, 255}},
+        {"the basket", 673, 576, {170, 110, 50, 255}},
+        {"the meadow", 60, 740, {100, 180, 70, 255}}}},
+  };
+  std::vector<std::string> args{"play",
+                                sampleStory(),
+                                "--headless",
+                                "--input",
+                                sampleStory() + "/input/play-through.json",
+                                "--seconds",
+                                "10.5"};
+  for (const Page& page : pages) {
+    args.push_back("--screenshot-at");
+    args.push_back(std::to_string(page.seconds) + ":" +
+                   (scratch.path() / (std::string(page.name) + ".png")).string());
+  }
+  const auto run = e2e::runPlayer(args, false);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.name);
+    const Picture shot = readPng(scratch.path() / (std::string(page.name) + ".png"));
+    ASSERT_EQ(shot.width, 1024);
+    for (const Spot& spot : page.spots) {
+      EXPECT_TRUE(shot.near(spot.x, spot.y, spot.colour, 25))
+          << spot.what << " at " << spot.x << "," << spot.y << " is "
+          << describe(shot.at(spot.x, spot.y));
+    }
+    EXPECT_LT(shot.at(60, 68)[0], 80) << "the caption panel";
+  }
+}
+
 TEST(Screenshots, HeadlessFramesRepeatAndTheWindowShowsTheSameFrame) {
   story_test::TempDir scratch("shot-repeat");
   // The title page holds still from its first frames on, so a window's frame at about the
@@ -125,8 +182,7 @@ TEST(Screenshots, HeadlessFramesRepeatAndTheWindowShowsTheSameFrame) {
   EXPECT_EQ(first.rgba, second.rgba);
   // A window on SDL's dummy video driver, 1024 x 768 like the story: the same picture,
   // up to the blending of edges, which the window's pixel format may round differently.
-  const Picture windowed =
-      shoot("w.png", {}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+  const Picture windowed = shoot("w.png", {}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
   ASSERT_EQ(windowed.width, first.width);
   ASSERT_EQ(windowed.height, first.height);
   size_t differing = 0;
