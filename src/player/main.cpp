@@ -1,12 +1,14 @@
 // The lorekit command line program: plays a story folder.
 
 #include <iostream>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
 #include "player/check_command.h"
 #include "player/graph_command.h"
 #include "player/play_options.h"
+#include "player/screenshot_option.h"
 
 int main(int argc, char** argv) {
   using namespace lorekit_player;
@@ -59,6 +61,24 @@ int main(int argc, char** argv) {
   auto* startSceneOption =
       play->add_option("--start-scene", startScene, "Start at this scene instead of the first");
   play->add_flag("--watch", options.watch, "Reload the current page when one of its files changes");
+  std::vector<std::string> screenshots;
+  play->add_option("--screenshot-at", screenshots,
+                   "Write the frame shown at SECONDS of game time to FILE.png (repeatable)")
+      ->type_name("SECONDS:FILE.png")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  const std::map<std::string, engine::LogLevel> logLevels{{"info", engine::LogLevel::Info},
+                                                          {"warning", engine::LogLevel::Warning},
+                                                          {"error", engine::LogLevel::Error}};
+  std::string logLevel = "info";
+  play->add_option("--log-level", logLevel,
+                   "Print the story's log lines from this level up: info, warning or error "
+                   "(default info)")
+      ->type_name("LEVEL");
+  play->add_flag("--stats", options.stats,
+                 "At the end, print the time to the first frame and the frame-time percentiles "
+                 "to standard error");
 
   CheckOptions checkOptions;
   CLI::App* check = app.add_subcommand("check", "Check a story folder and report its problems");
@@ -116,5 +136,19 @@ int main(int argc, char** argv) {
   if (*dateOption) options.date = date;
   if (*memoryOption) options.memoryMb = memoryMb;
   if (*webFolderOption) options.webFolder = webFolder;
+  if (auto level = logLevels.find(logLevel); level != logLevels.end()) {
+    options.logLevel = level->second;
+  } else {
+    std::cerr << "lorekit: --log-level " << logLevel << ": use info, warning or error\n";
+    return kExitUsage;
+  }
+  for (const std::string& value : screenshots) {
+    auto request = parseScreenshotOption(value);
+    if (!request) {
+      std::cerr << "lorekit: " << request.error().message << "\n";
+      return kExitUsage;
+    }
+    options.screenshots.push_back(std::move(request.value()));
+  }
   return playStory(options);
 }

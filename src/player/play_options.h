@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "player/screenshot_option.h"
 
 namespace lorekit_player {
 
@@ -30,6 +34,12 @@ struct PlayOptions {
   std::optional<std::string> startScene;
   // Reload the current page when one of its files changes (see StoryWatcher).
   bool watch = false;
+  // Frames to write as PNG files, each at its time of game time.
+  std::vector<ScreenshotRequest> screenshots;
+  // The story's log lines below this level are not printed (the trace keeps them all).
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  // At the end, print the time to the first frame and the frame times to standard error.
+  bool stats = false;
 };
 
 // How long a run lasts when neither --seconds nor --frames is given.

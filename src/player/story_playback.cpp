@@ -82,7 +82,7 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
 
 void StoryPlayback::writeLogLine(engine::LogLevel level, std::string_view message,
                                  uint64_t repeated) {
-  if (printLog_) {
+  if (printLog_ && level >= options_.logLevel) {
     std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
     // Written whole: a line may hold any byte, NUL included.
     std::fwrite(message.data(), 1, message.size(), out);

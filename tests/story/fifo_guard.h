@@ -20,7 +20,9 @@ template <class Fn>
 auto callUnblocked(Fn fn, const std::vector<std::filesystem::path>& fifos, bool& blocked) {
   auto result = std::async(std::launch::async, std::move(fn));
   blocked = false;
-  auto wait = std::chrono::milliseconds(2000);
+  // Long enough for a large story under a sanitizer on a busy machine: only a reader that
+  // really waits on a FIFO takes longer.
+  auto wait = std::chrono::milliseconds(10000);
   while (result.wait_for(wait) != std::future_status::ready) {
     wait = std::chrono::milliseconds(50);
     for (const auto& fifo : fifos) {

@@ -25,6 +25,7 @@ FrameLoopResult runFrameLoop(Runtime& runtime, const FrameLoopSettings& settings
       result.end = FrameLoopEnd::Limit;
       break;
     }
+    for (FrameObserver* observer : settings.observers) observer->frameStarting();
     if (!platform.pumpEvents()) {
       result.end = FrameLoopEnd::Closed;
       break;
@@ -42,6 +43,8 @@ FrameLoopResult runFrameLoop(Runtime& runtime, const FrameLoopSettings& settings
     world.runFrame();
     audioPump.step(platform.clock().preciseDelta(delta));
     platform.display().present(world);
+    for (FrameObserver* observer : settings.observers)
+      observer->framePresented(world, frame, frameTime);
     platform.clock().afterFrame();
     if (runtime.quitRequested()) {
       result.end = FrameLoopEnd::Quit;

@@ -21,8 +21,7 @@ SdlInput::~SdlInput() {
 
 void SdlInput::beforeFrame(World& world, uint64_t, double) {
   Input& input = world.input();
-  input.screenSize = {static_cast<float>(events_.pixelWidth),
-                      static_cast<float>(events_.pixelHeight)};
+  input.screenSize = events_.letterbox.storySize;
   if (releasePending_) {
     releasePending_ = false;
     input.pointerHeld = false;
@@ -151,17 +150,15 @@ Vector2 SdlInput::mousePixels(int x, int y) const {
   const float sy = events_.windowHeight > 0
                        ? static_cast<float>(events_.pixelHeight) / events_.windowHeight
                        : 1.0f;
-  const float height = static_cast<float>(events_.pixelHeight);
-  return {static_cast<float>(x) * sx, std::max(0.0f, height - 1 - static_cast<float>(y) * sy)};
+  return events_.letterbox.windowToInput({static_cast<float>(x) * sx, static_cast<float>(y) * sy});
 }
 
 Vector2 SdlInput::touchPixels(float x, float y) const {
   // Finger events are normalised to the window, 0 to 1.
   const auto width = static_cast<float>(events_.pixelWidth);
   const auto height = static_cast<float>(events_.pixelHeight);
-  const float px = std::clamp(x, 0.0f, 1.0f) * width;
-  const float py = std::clamp(y, 0.0f, 1.0f) * height;
-  return {std::min(px, width - 1), std::max(0.0f, height - 1 - py)};
+  return events_.letterbox.windowToInput(
+      {std::clamp(x, 0.0f, 1.0f) * width, std::clamp(y, 0.0f, 1.0f) * height});
 }
 
 }  // namespace engine

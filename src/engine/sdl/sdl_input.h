@@ -7,14 +7,14 @@
 // [x] touches: SDL fingers as engine touches with phases, fingerId the lowest free number
 // [x] back key: Escape, and the Android back key (AC Back)
 // [x] acceleration from the first accelerometer (SDL's sensor subsystem), else zero
-// [x] screen size in drawable pixels
+// [x] screen size: the story's screen (its reference resolution), which the window letterboxes
 // [ ] gyroscope gravity (stays zero)
-// Positions are drawable pixels with the origin at the bottom-left: the top row of pixels
-// reads height - 1. Acceleration is in units of g pointing the way the device is pushed, so a
-// device lying face up at rest reads (0, 0, -1).
-// A press and release within one frame is reported over two frames (down, then up one frame
-// later), for the mouse and for fingers alike, so no tap goes unseen by code that checks what
-// is held. Touches from a touch screen also move the primary pointer (SDL's own mouse
+// Positions are pixels of the story's screen with the origin at the bottom-left: the top row
+// reads height - 1, and a press on a letterbox bar counts at the nearest edge of the screen.
+// Acceleration is in units of g pointing the way the device is pushed, so a device lying face up at
+// rest reads (0, 0, -1). A press and release within one frame is reported over two frames (down,
+// then up one frame later), for the mouse and for fingers alike, so no tap goes unseen by code that
+// checks what is held. Touches from a touch screen also move the primary pointer (SDL's own mouse
 // emulation), as on a phone the first finger is the pointer.
 
 #include <array>

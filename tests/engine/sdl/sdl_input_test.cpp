@@ -254,3 +254,50 @@ TEST_F(SdlInputMapping, BusyFramesAllocateNothingOnceWarm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlInputMapping, ALetterboxedStoryGetsPositionsInItsOwnPixels) {
+  // A 320 x 120 story in the 640 x 480 window: scale 2, bars 120 pixels high above and below.
+  input.reset();
+  window.reset();
+  engine::SdlWindowSettings settings;
+  settings.width = 640;
+  settings.height = 480;
+  settings.storyWidth = 320;
+  settings.storyHeight = 120;
+  auto created = engine::SdlWindow::create(settings);
+  ASSERT_TRUE(created) << created.error().message;
+  window = std::move(created.value());
+  input = std::make_unique<engine::SdlInput>(window->frameEvents());
+  window->pumpEvents();
+  EXPECT_EQ(window->screenSize(), (engine::Vector2{320, 120}));
+
+  mouseButton(SDL_MOUSEBUTTONDOWN, 320, 240);  // the window's middle is the story's
+  engine::Input pressed = frame();
+  EXPECT_EQ(pressed.pointerPosition, (engine::Vector2{160, 59}));
+  EXPECT_EQ(pressed.screenSize, (engine::Vector2{320, 120}));
+  mouseButton(SDL_MOUSEBUTTONUP, 10, 5);  // on the top bar: the story's top edge
+  EXPECT_EQ(frame().pointerPosition, (engine::Vector2{5, 119}));
+  finger(SDL_FINGERDOWN, 1, 0.75f, 0.5f);
+  const engine::Input touched = frame();
+  ASSERT_EQ(touched.touches.size(), 1u);
+  EXPECT_EQ(touched.touches[0].position, (engine::Vector2{240, 59}));
+
+  // What the window shows: the bars black, the story's background between them.
+  window->present(world);
+  auto shot = window->screenshot();
+  ASSERT_TRUE(shot) << shot.error().message;
+  ASSERT_EQ(shot.value().width, 640);
+  auto pixel = [&](int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4;
+    return sdl_test::Rgba{shot.value().rgba[at], shot.value().rgba[at + 1],
+                          shot.value().rgba[at + 2], shot.value().rgba[at + 3]};
+  };
+  const SDL_Color background = engine::SdlSceneRenderer::kBackground;
+  EXPECT_EQ(pixel(320, 60), (sdl_test::Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(320, 240), (sdl_test::Rgba{background.r, background.g, background.b, 255}));
+  EXPECT_EQ(pixel(320, 420), (sdl_test::Rgba{0, 0, 0, 255}));
+}
+
+}  // namespace
