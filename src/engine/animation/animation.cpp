@@ -18,11 +18,18 @@ void Animation::buildStates() {
   }
 }
 
+std::string_view Animation::clipNameOf(const AnimationClip& clip) {
+  std::string_view name = clip.name();
+  constexpr std::string_view kSuffix = ".anim";
+  if (name.size() > kSuffix.size() && name.ends_with(kSuffix)) name.remove_suffix(kSuffix.size());
+  return name;
+}
+
 AnimationState* Animation::state(std::string_view clipName) {
   buildStates();
   for (AnimationState& s : states_) {
     const AnimationClip* clip = s.clip.get();
-    if (clip != nullptr && clip->name() == clipName) return &s;
+    if (clip != nullptr && clipNameOf(*clip) == clipName) return &s;
   }
   return nullptr;
 }

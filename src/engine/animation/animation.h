@@ -33,8 +33,8 @@ struct AnimationState {
 };
 
 // Plays its object's clips by name, one at a time, each with its own time and speed, which a
-// component may set at any moment (scrubbing). A clip is named after its asset (its file name
-// without extension).
+// component may set at any moment (scrubbing). A clip is named after its file:
+// "Animations/open.anim.json" is "open".
 //
 // Each Update moves the playing clip's time by deltaTime x its speed and poses the object at
 // that time. A looping clip wraps around either way; one that does not loop stops moving at
@@ -51,6 +51,8 @@ class Animation : public Behaviour {
   // The named clip's state; null for an unknown name.
   AnimationState* state(std::string_view clipName);
   bool IsPlaying(std::string_view clipName);
+  // "open" for the clip of "open.anim.json" (or one named "open").
+  static std::string_view clipNameOf(const AnimationClip& clip);
 
   static void DeclareFields(FieldList<Animation>& fields) {
     fields.stored<&Animation::clips>("clips").runtime<&Animation::states_>("states");
