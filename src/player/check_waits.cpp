@@ -23,6 +23,8 @@ struct SenderField {
 constexpr SenderField kSenderFields[] = {
     {"LorekitTriggerOnClick", "aValue"},
     {"LorekitDragReceiver", "lorekitTrigger"},
+    {"SwipeObject", "LorekitTrigger"},
+    {"LorekitTriggerOnShake", "trigger"},
 };
 
 // The waits on one value: how each ends when the value never comes.
