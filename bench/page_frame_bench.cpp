@@ -167,6 +167,6 @@ void BM_TriggerDispatch(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * controllers,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TriggerDispatch)->Arg(100);
+BENCHMARK(BM_TriggerDispatch)->Arg(10)->Arg(100);
 
 }  // namespace

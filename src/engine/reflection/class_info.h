@@ -47,6 +47,9 @@ struct FieldInfo {
   void (*clone)(void* destination, const void* source, CloneContext& context) = nullptr;
   void (*visit)(const void* field, RefVisitor& visitor) = nullptr;
   void (*setOwner)(void* field, Object* owner) = nullptr;
+  // For a stored or owner reference field: the class its object must be (code that writes the
+  // handle itself checks it, since a reference trusts its handle to name one).
+  const ClassInfo& (*referencedClass)() = nullptr;
 };
 
 struct PropertyInfo {
@@ -251,6 +254,8 @@ FieldList<C>& FieldList<C>::add(const char* name) {
   };
   if constexpr (FieldCodec<M>::supported) {
     field.typeName = FieldCodec<M>::typeName();
+    if constexpr (Mode != FieldMode::Runtime && requires { FieldCodec<M>::referencedClass(); })
+      field.referencedClass = &FieldCodec<M>::referencedClass;
     field.visit = [](const void* f, RefVisitor& visitor) {
       FieldCodec<M>::visit(*static_cast<const M*>(f), visitor);
     };
