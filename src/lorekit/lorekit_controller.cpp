@@ -47,12 +47,6 @@ void LorekitController::Update() {
   if (!unloadingAssets) HandleSequenceInstantiation();
 }
 
-void LorekitController::Trigger(const std::string& aValue) {
-  if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size()) return;
-  if (LorekitSequence* sequence = allSequences[static_cast<size_t>(sequenceIndex)].sequence.get())
-    sequence->Trigger(aValue);
-}
-
 void LorekitController::GotoNextScene() {
   if (!nextSceneName.empty()) world()->loadScene(nextSceneName);
 }

@@ -41,7 +41,12 @@ class LorekitController : public engine::Behaviour {
   bool unloadingAssets = false;
   bool downloading = false;
 
-  void Trigger(const std::string& aValue);
+  // Inline: a broadcast runs it for every registered controller.
+  void Trigger(const std::string& aValue) {
+    if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size()) return;
+    if (LorekitSequence* sequence = allSequences[static_cast<size_t>(sequenceIndex)].sequence.get())
+      sequence->Trigger(aValue);
+  }
   void GotoNextScene();
   // Ends the scene early and moves to the given scene. When nothing is left to destroy and
   // no unload is under way, the scene changes at once: the caller (the navigation menu)
