@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "player/bundle_command.h"
 #include "player/play_options.h"
 
 int main(int argc, char** argv) {
@@ -53,6 +54,27 @@ int main(int argc, char** argv) {
                        "Headless: serve downloads from DIR/<host>/<path> instead of loopback "
                        "servers")
           ->check(CLI::ExistingDirectory);
+  std::string cacheDir;
+  auto* cacheDirOption =
+      play->add_option("--cache-dir", cacheDir,
+                       "Keep fetched content bundles in DIR (headless default: nothing is kept)");
+  uint64_t httpTimeoutMs = 0;
+  auto* httpTimeoutOption =
+      play->add_option("--http-timeout-ms", httpTimeoutMs,
+                       "Headless: the longest a download may take, in milliseconds (default 30000)")
+          ->check(CLI::Range(uint64_t{1}, uint64_t{3'600'000}));
+
+  BundleCommand bundle;
+  CLI::App* bundleCommand =
+      app.add_subcommand("bundle", "Pack a story's bundle folders and write its bundles.json");
+  bundleCommand->add_option("STORY_DIR", bundle.story, "The story folder (it holds story.json)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  bundleCommand->add_option("--base-url", bundle.baseUrl,
+                            "The address the archives will be served from (default: the story's "
+                            "bundleBaseUrl setting)");
+  bundleCommand->add_option("--out", bundle.out,
+                            "Where to write the archives (default: STORY_DIR/bundles.out)");
 
   // Both `lorekit --help` and `lorekit play --help` list the options of `play`, the one
   // command there is.
@@ -69,6 +91,7 @@ int main(int argc, char** argv) {
     const int code = app.exit(e);
     return code == 0 ? 0 : kExitUsage;
   }
+  if (bundleCommand->parsed()) return packStoryBundles(bundle);
   options.story = story;
   if (*secondsOption) options.seconds = seconds;
   if (*framesOption) options.frames = frames;
@@ -79,5 +102,7 @@ int main(int argc, char** argv) {
   if (*dateOption) options.date = date;
   if (*memoryOption) options.memoryMb = memoryMb;
   if (*webFolderOption) options.webFolder = webFolder;
+  if (*cacheDirOption) options.cacheDir = cacheDir;
+  if (*httpTimeoutOption) options.httpTimeoutMs = httpTimeoutMs;
   return playStory(options);
 }

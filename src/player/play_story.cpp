@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,8 @@ std::unique_ptr<engine::Platform> headlessPlatform(const PlayOptions& options,
   settings.paced = paced;
   settings.device = facts;
   if (options.webFolder) settings.webFolder = *options.webFolder;
+  if (options.httpTimeoutMs)
+    settings.http.timeout = std::chrono::milliseconds(*options.httpTimeoutMs);
   return std::make_unique<engine::HeadlessPlatform>(std::move(settings));
 }
 
