@@ -48,6 +48,10 @@ BundleManager::~BundleManager() {
 }
 
 bool BundleManager::readManifest() {
+  if (settings_.storyRoot.empty()) {  // a run without a story folder has no bundles
+    manifestRead_ = true;
+    return true;
+  }
   auto manifest = readBundleManifest(settings_.storyRoot);
   if (!manifest) {
     error_ = manifest.error().message;

@@ -69,3 +69,32 @@ TEST(BundleManifest, EveryProblemNamesFileAndPlace) {
 }
 
 }  // namespace
+
+#include "engine/story/story.h"
+#include "story/temp_story.h"
+
+namespace {
+
+TEST(BundleManifest, TheStoryCheckSkipsBundledScenesAndRefusesBundledScenesItDoesNotList) {
+  story_test::TempDir story("bundled-check");
+  const std::string entry = R"({"scenes": ["03_Page"], "variants": {"hd": )" + variant() + "}}";
+  story.write({{"story.json", R"({"title": "t", "scenes": ["01_Intro", "03_Page"]})"},
+               {"scenes/01_Intro.json", R"({"objects": []})"},
+               {"bundles.json", R"({"bundles": {"p": )" + entry + "}}"}});
+  auto opened = engine::openStory(story.path());
+  EXPECT_TRUE(opened) << opened.error().message;  // no scenes/03_Page.json needed
+
+  story.write("story.json", R"({"title": "t", "scenes": ["01_Intro"]})");
+  opened = engine::openStory(story.path());
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error().message,
+            "bundles.json: /bundles/p/scenes: scene \"03_Page\" is not in the scene list of "
+            "story.json");
+
+  story.write("bundles.json", R"({"bundles": [])");
+  opened = engine::openStory(story.path());
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.error().message.find("bundles.json: "), std::string::npos);
+}
+
+}  // namespace
