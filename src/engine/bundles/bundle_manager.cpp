@@ -11,14 +11,18 @@
 
 namespace engine {
 
+namespace {
+
 // A progress record at most this often (game time), so a long download writes a few per
 // second rather than one per frame.
-static constexpr double kProgressInterval = 0.25;
+constexpr double kProgressInterval = 0.25;
 
 // Where a scene's file lies inside a bundle: as in the story folder.
-static std::string sceneFileInBundle(const std::string& scene) {
+std::string sceneFileInBundle(const std::string& scene) {
   return "scenes/" + scene + ".json";
 }
+
+}  // namespace
 
 struct BundleManager::Load {
   std::string bundle;
