@@ -37,7 +37,7 @@ struct BundleManifest {
 inline constexpr const char* kBundleManifestFile = "bundles.json";
 inline constexpr StoryFileLimit kBundleManifestLimit{1 * kMiB, "a bundle manifest"};
 // The largest bundle a manifest may name.
-inline constexpr std::uint64_t kMaxBundleBytes = 2048 * kMiB;
+inline constexpr std::uint64_t kMaxBundleBytes = 256 * kMiB;  // the HTTP client's body limit
 
 // Bundle and variant names become folder names in the cache: lower-case letters, digits,
 // '_', '-' and '.', not starting with '.'.
