@@ -85,7 +85,14 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.get_description() << "\n\n" << play->help("lorekit");
+    if (bundleCommand->parsed()) {
+      std::cout << bundleCommand->help("lorekit");
+      return 0;
+    }
+    std::cout << app.get_description() << "\n\n"
+              << play->help("lorekit")
+              << "\nlorekit bundle STORY_DIR [--base-url URL] [--out DIR]: "
+              << bundleCommand->get_description() << " (lorekit bundle --help)\n";
     return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);

@@ -128,3 +128,52 @@ TEST_F(BundledStory, ABundleOverPlainHttpIsRefusedUnlessTheStoryAllowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BundleCommand, RefusesFoldersItCannotPackAndWritesNoManifest) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> extra;
+    int exitCode;
+    const char* message;
+  };
+  const std::string page = R"({"objects": []})";
+  const std::vector<Case> cases{
+      {"no address", {{"bundles/p/hd/scenes/02_Two.json", page}}, {}, 2, "--base-url"},
+      {"no scenes",
+       {{"bundles/p/hd/Audio/a.ogg", "x"}},
+       {"--base-url", "https://cdn.example.com"},
+       1,
+       "bundles/p/hd: holds no scenes/<name>.json"},
+      {"unlisted scene",
+       {{"bundles/p/hd/scenes/09_Nine.json", page}},
+       {"--base-url", "https://cdn.example.com"},
+       1,
+       "scene \"09_Nine\" is not in the scene list"},
+      {"variants differ",
+       {{"bundles/p/hd/scenes/02_Two.json", page}, {"bundles/p/sd/scenes/01_Intro.json", page}},
+       {"--base-url", "https://cdn.example.com"},
+       1,
+       "bundles/p/sd: holds other scenes"},
+      {"bad name",
+       {{"bundles/Page/hd/scenes/02_Two.json", page}},
+       {"--base-url", "https://cdn.example.com"},
+       1,
+       "bundles/Page: not a valid bundle name"},
+  };
+  for (const Case& c : cases) {
+    story_test::TempDir story("bundle-command");
+    story.write("story.json", R"({"title": "t", "scenes": ["01_Intro", "02_Two"]})");
+    story.write(c.files);
+    std::vector<std::string> args{"bundle", story.path().string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const auto run = e2e::runPlayer(args, false);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_FALSE(std::filesystem::exists(story.path() / "bundles.json")) << c.what;
+  }
+}
+
+}  // namespace
