@@ -7,6 +7,7 @@
 
 #include "player/check_command.h"
 #include "player/graph_command.h"
+#include "player/bundle_command.h"
 #include "player/play_options.h"
 #include "player/screenshot_option.h"
 
@@ -79,6 +80,27 @@ int main(int argc, char** argv) {
   play->add_flag("--stats", options.stats,
                  "At the end, print the time to the first frame and the frame-time percentiles "
                  "to standard error");
+  std::string cacheDir;
+  auto* cacheDirOption =
+      play->add_option("--cache-dir", cacheDir,
+                       "Keep fetched content bundles in DIR (headless default: nothing is kept)");
+  uint64_t httpTimeoutMs = 0;
+  auto* httpTimeoutOption =
+      play->add_option("--http-timeout-ms", httpTimeoutMs,
+                       "Headless: the longest a download may take, in milliseconds (default 30000)")
+          ->check(CLI::Range(uint64_t{1}, uint64_t{3'600'000}));
+
+  BundleCommand bundle;
+  CLI::App* bundleCommand =
+      app.add_subcommand("bundle", "Pack a story's bundle folders and write its bundles.json");
+  bundleCommand->add_option("STORY_DIR", bundle.story, "The story folder (it holds story.json)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  bundleCommand->add_option("--base-url", bundle.baseUrl,
+                            "The address the archives will be served from (default: the story's "
+                            "bundleBaseUrl setting)");
+  bundleCommand->add_option("--out", bundle.out,
+                            "Where to write the archives (default: STORY_DIR/bundles.out)");
 
   CheckOptions checkOptions;
   CLI::App* check = app.add_subcommand("check", "Check a story folder and report its problems");
@@ -111,7 +133,8 @@ int main(int argc, char** argv) {
     std::cout << app.get_description() << "\n\n"
               << play->help("lorekit") << "\n"
               << check->help("lorekit") << "\n"
-              << graph->help("lorekit");
+              << graph->help("lorekit") << "\n"
+              << bundleCommand->help("lorekit");
     return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
@@ -125,6 +148,7 @@ int main(int argc, char** argv) {
     if (*graphOutputOption) graphOptions.output = graphOutput;
     return runGraph(graphOptions);
   }
+  if (bundleCommand->parsed()) return packStoryBundles(bundle);
   options.story = story;
   if (*startSceneOption) options.startScene = startScene;
   if (*secondsOption) options.seconds = seconds;
@@ -150,5 +174,7 @@ int main(int argc, char** argv) {
     }
     options.screenshots.push_back(std::move(request.value()));
   }
+  if (*cacheDirOption) options.cacheDir = cacheDir;
+  if (*httpTimeoutOption) options.httpTimeoutMs = httpTimeoutMs;
   return playStory(options);
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,10 @@ std::unique_ptr<engine::Platform> headlessPlatform(const PlayOptions& options,
   settings.paced = paced;
   settings.device = facts;
   if (options.webFolder) settings.webFolder = *options.webFolder;
+  if (!paced)
+    settings.http.pollWait = std::chrono::milliseconds(static_cast<int>(1000 / options.fps));
+  if (options.httpTimeoutMs)
+    settings.http.timeout = std::chrono::milliseconds(*options.httpTimeoutMs);
   return std::make_unique<engine::HeadlessPlatform>(std::move(settings));
 }
 

@@ -43,6 +43,23 @@ engine::WorldSettings worldSettingsFor(const engine::StoryManifest& manifest,
   return settings;
 }
 
+// A headless run keeps no bundles unless told where, so it repeats on any machine; a window
+// keeps them in the user's cache.
+engine::BundleSettings bundleSettingsFor(const engine::StoryManifest& manifest,
+                                         const PlayOptions& options,
+                                         const engine::Platform& platform) {
+  engine::BundleSettings settings;
+  settings.storyRoot = options.story;
+  if (options.cacheDir) {
+    settings.cacheDir = *options.cacheDir;
+  } else if (platform.name() != "headless") {
+    settings.cacheDir = engine::userBundleCacheDir().value_or(std::filesystem::path{});
+  }
+  const auto allowHttp = manifest.settings.find(kAllowHttpBundlesSetting);
+  settings.allowPlainHttp = allowHttp != manifest.settings.end() && allowHttp->second == "true";
+  return settings;
+}
+
 }  // namespace
 
 nlohmann::json traceStartFields(const std::string& title, double fps,
@@ -71,6 +88,7 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
       }),
       runtime_(worldSettingsFor(manifest, options), std::move(platform)) {
   runtime_.world().resources() = std::move(checkedAssets);
+  runtime_.setBundleSettings(bundleSettingsFor(manifest, options, runtime_.platform()));
   if (trace) runtime_.trace().setSink(std::move(trace));
   for (const engine::InputStep& step : timeline)
     if (step.kind == engine::InputStep::Kind::Trigger) timelineValues_.insert(step.value);

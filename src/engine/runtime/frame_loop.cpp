@@ -31,6 +31,7 @@ FrameLoopResult runFrameLoop(Runtime& runtime, const FrameLoopSettings& settings
       break;
     }
     platform.http().poll();
+    if (BundleManager* bundles = runtime.bundlesIfAny()) bundles->poll();
     ++result.frames;
     const float delta = platform.clock().frameDelta();
     world.beginFrame(delta);

@@ -81,6 +81,12 @@ size_t Component::runningRoutineCount() const {
   return count;
 }
 
+bool Component::isRoutineRunning(RoutineHandle handle) const {
+  for (const auto& entry : routines_)
+    if (entry.id == handle.id) return handle && !entry.stopped;
+  return false;
+}
+
 void Behaviour::setEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;
