@@ -7,6 +7,7 @@
 #   make test          both builds, then every test in each
 #   make play          play the sample story for a few seconds
 #   make bench         run the benchmarks
+#   make bench-startup time the player's start-up against a bare SDL2 program
 #   make format        reformat the sources in place
 #   make format-check  fail if any source is not formatted
 #   make clean         remove both build directories
@@ -22,7 +23,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 STORY ?= stories/sample
-PLAY_SECONDS ?= 16
+PLAY_SECONDS ?= 31
 WEB_DIR ?= build-web
 WEB_PORT ?= 8030
 
@@ -41,8 +42,8 @@ CMAKE := $(CMAKE_ENV) cmake
 # doubles memory use; the targets run one after another.
 .NOTPARALLEL:
 
-.PHONY: all deps build build-asan test play bench format format-check clean web web-deps \
-	web-serve test-web
+.PHONY: all deps build build-asan test play bench bench-startup format format-check clean \
+	web web-deps web-serve test-web
 
 all: build
 
@@ -77,6 +78,9 @@ play: deps build
 bench: build
 	@test -x $(BUILD_DIR)/lorekit_bench || { echo "make bench: $(BUILD_DIR)/lorekit_bench was not built (no bench/*.cpp, or LOREKIT_BENCH=OFF)" >&2; exit 1; }
 	$(BUILD_DIR)/lorekit_bench
+
+bench-startup: build
+	bash bench/startup.sh $(BUILD_DIR) $(STORY)
 
 # An empty directory list would make find search the whole tree, build dirs included.
 FIND_SOURCES = $(if $(wildcard $(FORMAT_DIRS)),find $(wildcard $(FORMAT_DIRS)) -type f \( -name '*.cpp' -o -name '*.h' \) -print0,printf '')

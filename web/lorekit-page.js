@@ -1,6 +1,7 @@
 // Starts the lorekit player on this page. Browsers start sound only after a gesture, so a
 // window run waits for a tap on the cover. The page's address may set the run:
 //   ?headless&seconds=16&input=input/play-through.json&language=fr&trace&fps=30&seed=7
+//   &start-scene=04_Basket&log-level=warning&stats
 // (paths are inside the story). Without ?language the browser's preferred languages count.
 "use strict";
 
@@ -23,11 +24,12 @@
   function playArguments() {
     const args = ["play", "/story"];
     if (query.has("headless")) args.push("--headless");
-    for (const name of ["seconds", "frames", "fps", "seed"]) {
+    for (const name of ["seconds", "frames", "fps", "seed", "start-scene", "log-level"]) {
       if (query.has(name)) args.push("--" + name, query.get(name));
     }
     if (query.has("input")) args.push("--input", "/story/" + query.get("input"));
     args.push("--language", query.get("language") || browserLanguage());
+    if (query.has("stats")) args.push("--stats");
     if (query.has("trace")) args.push("--trace");
     return args;
   }

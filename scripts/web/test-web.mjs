@@ -129,12 +129,15 @@ function decodePng(png) {
   return { width, height, pixels };
 }
 
-function nativeTrace() {
+// `extra`: more options of `lorekit play`; without them the run plays the story's
+// play-through timeline, if it has one.
+function nativeTrace(seconds, extra = null) {
   const traceFile = path.join(work, "native-trace.jsonl");
-  const args = ["play", options.story, "--headless", "--seconds", options.seconds,
+  const args = ["play", options.story, "--headless", "--seconds", seconds,
                 "--language", options.language, "--trace", traceFile];
   const input = path.join(options.story, "input", "play-through.json");
-  if (fs.existsSync(input)) args.push("--input", input);
+  if (extra) args.push(...extra);
+  else if (fs.existsSync(input)) args.push("--input", input);
   const run = spawnSync(options.player, args, { encoding: "utf8" });
   if (run.status !== 0) throw new Error(`the native player failed (${run.status}):\n${run.stderr}`);
   return fs.readFileSync(traceFile, "utf8").split("\n").filter((line) => line !== "");
@@ -148,7 +151,11 @@ function firstDifference(a, b) {
 }
 
 async function main() {
-  const expected = nativeTrace();
+  const expected = nativeTrace(options.seconds);
+  // The story's last scene, for a run that starts there.
+  const scenes = JSON.parse(fs.readFileSync(path.join(options.story, "story.json"), "utf8")).scenes;
+  const lastScene = scenes[scenes.length - 1];
+  const expectedFromLast = nativeTrace("2", ["--start-scene", lastScene, "--log-level", "error"]);
   const server = await startAndWaitFor(
     "python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", options.site, "0"],
     /port (\d+)/);
@@ -180,6 +187,24 @@ async function main() {
         difference);
   const firstFrameMs = await evaluate(devtools, headless.sessionId, "Module.lorekitFirstFrameMs");
   await devtools.send("Target.closeTarget", { targetId: headless.targetId });
+
+  // The player's other options: a start scene, the log's level and the frame statistics.
+  const fromLast = await openPage(devtools, `${site}/index.html?headless&trace&seconds=2` +
+    `&language=${options.language}&start-scene=${lastScene}&log-level=error&stats`);
+  const lastRun = await waitFor(devtools, fromLast.sessionId,
+    "window.Module && Module.lorekitExit !== undefined ? " +
+    "{ exitCode: Module.lorekitExit, log: Module.lorekitLog, trace: Module.lorekitTrace } : null",
+    "the run from the last scene to end");
+  const lastDifference = firstDifference(expectedFromLast, lastRun.trace);
+  check(`a run started at ${lastScene} with --log-level error traces as the native one does`,
+        lastRun.exitCode === 0 && lastDifference === "",
+        `exit code ${lastRun.exitCode} ${lastDifference}`);
+  const statsLines = lastRun.log.filter((line) => line.startsWith("lorekit: stats: "));
+  const storyLines = lastRun.log.filter((line) => !line.startsWith("lorekit: "));
+  check("--stats prints the frame statistics, --log-level error holds back the story's info",
+        statsLines.length === 2 && /first frame shown/.test(statsLines[0]) &&
+        storyLines.length === 0, lastRun.log.join(" | "));
+  await devtools.send("Target.closeTarget", { targetId: fromLast.targetId });
 
   // A run that cannot start tells the page why, with the player's exit code.
   const broken = await openPage(devtools, `${site}/index.html?headless&input=no-such-input.json`);
@@ -222,22 +247,23 @@ async function main() {
                                        windowed.sessionId);
   fs.writeFileSync(path.join(options.site, "test-screenshot.png"), Buffer.from(data, "base64"));
   const shot = decodePng(Buffer.from(data, "base64"));
-  // Drawn: the story's own background, not black and not the cover's colour. The sample's
-  // first page also has texts, in white.
+  // Drawn: most of the page is the story's own picture, neither black (the letterbox's bars
+  // are) nor the cover's colour. The sample's first page also has texts, in white.
   const counts = new Map();
-  let bright = 0;
+  const coverColour = 0x1d2433;
+  let bright = 0, drawn = 0;
   for (let i = 0; i < shot.pixels.length; i += 4) {
     const [r, g, b] = shot.pixels.subarray(i, i + 3);
     const colour = (r << 16) | (g << 8) | b;
     counts.set(colour, (counts.get(colour) || 0) + 1);
     if (r + g + b > 600) ++bright;
+    if (colour !== 0 && colour !== coverColour) ++drawn;
   }
-  const [dominant] = [...counts.entries()].reduce((best, entry) => entry[1] > best[1] ? entry : best);
-  const coverColour = 0x1d2433;
   const brightShare = bright / (shot.width * shot.height);
-  const detail = `${counts.size} colours, mostly #${dominant.toString(16).padStart(6, "0")}, ` +
+  const drawnShare = drawn / (shot.width * shot.height);
+  const detail = `${counts.size} colours, ${(100 * drawnShare).toFixed(2)}% drawn, ` +
                  `${(100 * brightShare).toFixed(2)}% bright`;
-  check("the canvas is drawn (neither black nor the cover)", dominant !== 0 && dominant !== coverColour, detail);
+  check("the canvas is drawn (mostly neither black nor the cover)", drawnShare > 0.5, detail);
   if (path.resolve(options.story) === path.resolve("stories/sample")) {
     check("the screenshot shows the sample's texts", counts.size >= 16 && brightShare > 0.001, detail);
   }

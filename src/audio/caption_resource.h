@@ -66,4 +66,9 @@ struct CaptionResource {
 // in the log lines (e.g. "Strings").
 CaptionResource readCaptionResource(std::string_view xmlText, std::string_view sourceName);
 
+// The same through pugixml's document alone, which readCaptionResource falls back on for what
+// its quick reader does not take; both give the same for every document.
+CaptionResource readCaptionResourceThroughDocument(std::string_view xmlText,
+                                                   std::string_view sourceName);
+
 }  // namespace Brimwood::Lorekit

@@ -71,6 +71,13 @@ void LorekitSoundManager::loadCaptions() {
   ccMap = std::move(captions.captions);
 }
 
+void LorekitSoundManager::ReloadCaptions() {
+  engine::ResourceStore& store = world()->resources();
+  if (auto* held = store.Load<engine::TextAsset>(kCaptionResource)) store.Release(held);
+  ccMap.clear();
+  loadCaptions();
+}
+
 void LorekitSoundManager::findCaptionTextBox() {
   engine::GameObject* box = world()->findWithTag(kCaptionTextBoxTag);
   ccTextBox = box ? box->GetComponent<engine::Text>() : nullptr;

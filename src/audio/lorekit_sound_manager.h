@@ -88,6 +88,9 @@ class LorekitSoundManager : public engine::Behaviour {
   void PlaySound(engine::AudioClip* aSound, const std::string& aChannel, bool aLoop,
                  float aStartTime, float aEndTime, float aVolume);
   void InitiateClosedCaptioning(const std::string& aSoundName);
+  // Reads the caption resource again (a story being edited while it plays); captions already
+  // running go on.
+  void ReloadCaptions();
   // After aEndTime seconds (the chunk's duration), sends aChannel back to aStartTime and
   // waits again, unless a stop-looping request for the channel is pending.
   engine::Routine LoopSoundAfterSeconds(std::string aChannel, float aStartTime, float aEndTime);

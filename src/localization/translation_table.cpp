@@ -43,8 +43,8 @@ class RepeatedKeyFinder {
       case json::parse_event_t::key: {
         Level& level = levels_.back();
         level.key = parsed.get<std::string>();
-        if (!level.keys.insert(level.key).second && !repeated_) {
-          repeated_ = Repeat{level.pointer / level.key, level.key};
+        if (!level.keys.insert(level.key).second) {
+          repeated_.push_back(Repeat{level.pointer / level.key, level.key});
         }
         break;
       }
@@ -59,7 +59,7 @@ class RepeatedKeyFinder {
     Pointer pointer;
     std::string key;
   };
-  const std::optional<Repeat>& repeated() const { return repeated_; }
+  const std::vector<Repeat>& repeated() const { return repeated_; }
 
  private:
   struct Level {
@@ -80,7 +80,7 @@ class RepeatedKeyFinder {
   }
 
   std::vector<Level> levels_;
-  std::optional<Repeat> repeated_;
+  std::vector<Repeat> repeated_;
 };
 
 std::string languageList() {
@@ -92,6 +92,7 @@ std::string languageList() {
   return list;
 }
 
+// Reads on past each problem so that all of them are reported at once.
 class TableReader {
  public:
   explicit TableReader(std::string_view fileName) : file_(fileName) {}
@@ -102,104 +103,129 @@ class TableReader {
     try {
       document = json::parse(jsonText.begin(), jsonText.end(), std::ref(finder));
     } catch (const json::parse_error& error) {
-      return fail(Pointer{}, "not valid JSON (stopped at byte " + std::to_string(error.byte) +
-                                 "): " + error.what());
+      fail(Pointer{},
+           "not valid JSON (stopped at byte " + std::to_string(error.byte) + "): " + error.what());
+      return report();
     } catch (const engine::JsonTooDeep&) {
-      return fail(Pointer{}, engine::jsonTooDeepMessage());
+      fail(Pointer{}, engine::jsonTooDeepMessage());
+      return report();
     } catch (const json::exception& error) {
-      return fail(Pointer{}, std::string("not valid JSON: ") + error.what());
+      fail(Pointer{}, std::string("not valid JSON: ") + error.what());
+      return report();
     }
-    if (const auto& repeat = finder.repeated()) {
-      return fail(repeat->pointer, "the key " + inQuotes(repeat->key) + " appears twice");
-    }
-    return readDocument(document);
-  }
-
- private:
-  engine::Error fail(const Pointer& pointer, const std::string& message) const {
-    if (pointer.empty()) return engine::Error{file_ + ": " + message};
-    return engine::Error{file_ + " at " + pointer.to_string() + ": " + message};
-  }
-
-  engine::Result<TranslationTable> readDocument(const json& document) {
-    const Pointer languagesAt = Pointer{} / "languages";
-    if (!document.is_object()) {
-      return fail(Pointer{}, "the document must be an object holding \"languages\"");
-    }
-    for (const auto& [key, value] : document.items()) {
-      if (key != "languages") {
-        return fail(Pointer{} / key, "unknown key; the document holds only \"languages\"");
-      }
-    }
-    const auto languages = document.find("languages");
-    if (languages == document.end()) return fail(Pointer{}, "\"languages\" is missing");
-    if (!languages->is_object()) {
-      return fail(languagesAt, "must be an object from language key to a list of [id, text] pairs");
-    }
-    for (const auto& [key, value] : languages->items()) {
-      if (std::find(kLanguageKeys.begin(), kLanguageKeys.end(), key) == kLanguageKeys.end()) {
-        return fail(languagesAt / key, "unknown language; the languages are " + languageList());
-      }
-    }
-
-    TranslationTable table;
-    for (std::string_view language : kLanguageKeys) {
-      const auto assignments = languages->find(language);
-      if (assignments == languages->end()) {
-        return fail(languagesAt, "the language " + inQuotes(language) + " is missing");
-      }
-      if (auto error =
-              readLanguage(*assignments, language, languagesAt, table[std::string(language)])) {
-        return *error;
-      }
-    }
-    if (auto error = compareIds(table, languagesAt)) return *error;
+    for (const auto& repeat : finder.repeated())
+      fail(repeat.pointer, "the key " + inQuotes(repeat.key) + " appears twice");
+    TranslationTable table = readDocument(document);
+    if (!problems_.empty()) return report();
     return table;
   }
 
-  std::optional<engine::Error> readLanguage(const json& assignments, std::string_view language,
-                                            const Pointer& languagesAt, LanguageTexts& texts) {
+ private:
+  void fail(const Pointer& pointer, const std::string& message) {
+    if (pointer.empty()) {
+      problems_.push_back(file_ + ": " + message);
+    } else {
+      problems_.push_back(file_ + ": " + pointer.to_string() + ": " + message);
+    }
+  }
+
+  engine::Error report() const {
+    std::string text;
+    for (const std::string& problem : problems_) text += (text.empty() ? "" : "\n") + problem;
+    return engine::Error{text};
+  }
+
+  TranslationTable readDocument(const json& document) {
+    const Pointer languagesAt = Pointer{} / "languages";
+    TranslationTable table;
+    if (!document.is_object()) {
+      fail(Pointer{}, "the document must be an object holding \"languages\"");
+      return table;
+    }
+    for (const auto& [key, value] : document.items()) {
+      if (key != "languages")
+        fail(Pointer{} / key, "unknown key; the document holds only \"languages\"");
+    }
+    const auto languages = document.find("languages");
+    if (languages == document.end()) {
+      fail(Pointer{}, "\"languages\" is missing");
+      return table;
+    }
+    if (!languages->is_object()) {
+      fail(languagesAt, "must be an object from language key to a list of [id, text] pairs");
+      return table;
+    }
+    for (const auto& [key, value] : languages->items()) {
+      if (std::find(kLanguageKeys.begin(), kLanguageKeys.end(), key) == kLanguageKeys.end())
+        fail(languagesAt / key, "unknown language; the languages are " + languageList());
+    }
+    bool complete = true;
+    for (std::string_view language : kLanguageKeys) {
+      const auto assignments = languages->find(language);
+      if (assignments == languages->end()) {
+        fail(languagesAt, "the language " + inQuotes(language) + " is missing");
+        complete = false;
+        continue;
+      }
+      if (!readLanguage(*assignments, language, languagesAt, table[std::string(language)]))
+        complete = false;
+    }
+    // Ids are compared only between languages read in full.
+    if (complete) compareIds(table);
+    return table;
+  }
+
+  bool readLanguage(const json& assignments, std::string_view language, const Pointer& languagesAt,
+                    LanguageTexts& texts) {
     const Pointer at = languagesAt / std::string(language);
-    if (!assignments.is_array()) return fail(at, "must be a list of [id, text] pairs");
+    if (!assignments.is_array()) {
+      fail(at, "must be a list of [id, text] pairs");
+      return false;
+    }
+    bool allPairs = true;
     for (std::size_t index = 0; index < assignments.size(); ++index) {
       const json& pair = assignments[index];
       const Pointer pairAt = at / index;
-      if (!pair.is_array() || pair.size() != 2) return fail(pairAt, "must be a pair [id, text]");
-      if (!pair[0].is_string()) return fail(pairAt / std::size_t{0}, "the id must be a string");
-      if (!pair[1].is_string()) return fail(pairAt / std::size_t{1}, "the text must be a string");
+      bool whole = false;
+      if (!pair.is_array() || pair.size() != 2) {
+        fail(pairAt, "must be a pair [id, text]");
+      } else if (!pair[0].is_string()) {
+        fail(pairAt / std::size_t{0}, "the id must be a string");
+      } else if (!pair[1].is_string()) {
+        fail(pairAt / std::size_t{1}, "the text must be a string");
+      } else if (pair[0].get_ref<const std::string&>().empty()) {
+        fail(pairAt / std::size_t{0}, "the id must not be empty");
+      } else {
+        whole = true;
+      }
+      if (!whole) {
+        allPairs = false;
+        continue;
+      }
       const std::string& id = pair[0].get_ref<const std::string&>();
-      if (id.empty()) return fail(pairAt / std::size_t{0}, "the id must not be empty");
       texts.insert_or_assign(id, pair[1].get<std::string>());
       firstAssignment_.try_emplace(std::pair(std::string(language), id), pairAt / std::size_t{0});
     }
-    return std::nullopt;
+    return allPairs;
   }
 
-  std::optional<engine::Error> compareIds(const TranslationTable& table,
-                                          const Pointer& languagesAt) const {
-    // Every language is held against the first one.
-    const std::string reference(kLanguageKeys.front());
-    const LanguageTexts& referenceTexts = table.at(reference);
-    for (std::size_t index = 1; index < kLanguageKeys.size(); ++index) {
-      const std::string language(kLanguageKeys[index]);
-      const LanguageTexts& texts = table.at(language);
-      for (const auto& [id, text] : texts) {
-        if (!referenceTexts.contains(id)) {
-          return fail(assignedAt(language, id), "the id " + inQuotes(id) + " is not in " +
-                                                    inQuotes(reference) +
-                                                    "; every language holds the same ids");
-        }
-      }
-      for (const auto& [id, text] : referenceTexts) {
-        if (!texts.contains(id)) {
-          return fail(languagesAt / language,
-                      "the id " + inQuotes(id) + " (assigned at " +
-                          assignedAt(reference, id).to_string() +
-                          ") is missing; every language holds the same ids");
-        }
-      }
+  // Every id missing from some languages, once, naming all of them.
+  void compareIds(const TranslationTable& table) {
+    std::map<std::string, std::string, std::less<>> firstHolder;  // id -> first language
+    for (std::string_view language : kLanguageKeys)
+      for (const auto& [id, text] : table.at(std::string(language)))
+        firstHolder.try_emplace(id, std::string(language));
+    for (const auto& [id, holder] : firstHolder) {
+      std::vector<std::string> missing;
+      for (std::string_view language : kLanguageKeys)
+        if (!table.at(std::string(language)).contains(id)) missing.emplace_back(language);
+      if (missing.empty()) continue;
+      std::string list;
+      for (std::size_t i = 0; i < missing.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + inQuotes(missing[i]);
+      fail(assignedAt(holder, id), "the id " + inQuotes(id) + " is missing from " + list +
+                                       "; every language holds the same ids");
     }
-    return std::nullopt;
   }
 
   const Pointer& assignedAt(const std::string& language, const std::string& id) const {
@@ -207,6 +233,7 @@ class TableReader {
   }
 
   std::string file_;
+  std::vector<std::string> problems_;
   // Where each (language, id) is first assigned, for messages about the id.
   std::map<std::pair<std::string, std::string>, Pointer> firstAssignment_;
 };

@@ -28,8 +28,10 @@
 // tabs (written "\t" in JSON) come out as written. Writing a no-break space as "\u00a0" keeps it
 // visible in the file.
 //
-// A file that breaks a rule gives one error, naming the file and the JSON pointer of the bad place
-// (or, for text that is not JSON at all, the byte where reading stopped). Nothing is thrown.
+// A file that breaks rules gives one error listing every problem, one per line, each naming the
+// file and the JSON pointer of the bad place (or, for text that is not JSON at all, the byte
+// where reading stopped). An id missing from some languages is one problem naming them all.
+// Nothing is thrown.
 
 #include <array>
 #include <filesystem>
@@ -54,8 +56,8 @@ inline constexpr std::array<std::string_view, 5> kLanguageKeys{"english", "frenc
 // Where a story keeps its table, relative to the story's folder.
 inline constexpr std::string_view kTranslationsFile = "Resources/Translations.json";
 
-// Reads a table from its JSON text; fileName names it in errors. An error's message reads
-// "<file> at <JSON pointer>: <what is wrong>", or "<file>: <what is wrong>" when it concerns the
+// Reads a table from its JSON text; fileName names it in errors. Each line of an error reads
+// "<file>: <JSON pointer>: <what is wrong>", or "<file>: <what is wrong>" when it concerns the
 // whole document.
 engine::Result<TranslationTable> parseTranslationTable(std::string_view jsonText,
                                                        std::string_view fileName);

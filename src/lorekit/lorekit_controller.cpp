@@ -1,13 +1,31 @@
 #include "lorekit/lorekit_controller.h"
 
+#include <algorithm>
+
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/trace/trace.h"
 #include "lorekit/lorekit_dispatch.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitController, "Brimwood.Lorekit.LorekitController")
 
 namespace Brimwood::Lorekit {
+namespace {
+
+LorekitController::FailedConnectionHandler failedConnectionHandler = nullptr;
+
+}  // namespace
+
+void LorekitController::SetFailedConnectionHandler(FailedConnectionHandler aHandler) {
+  failedConnectionHandler = aHandler;
+}
 
 void LorekitController::Start() {
+  if (const engine::ClassInfo* loaderClass = LorekitSceneLoader::LoaderClass()) {
+    loader = gameObject()->GetComponent<LorekitSceneLoader>();
+    if (!loader)
+      loader = static_cast<LorekitSceneLoader*>(gameObject()->AddComponent(*loaderClass));
+  }
   sequenceIndex = 0;
   LorekitDispatch::GetInstance().RegisterController(*this);
   std::vector<SequenceContainer> kept;
@@ -25,6 +43,10 @@ void LorekitController::Start() {
 }
 
 void LorekitController::Update() {
+  if (downloading) {
+    followFetch();
+    return;
+  }
   if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size() ||
       unloadingAssets)
     return;
@@ -47,14 +69,50 @@ void LorekitController::Update() {
   if (!unloadingAssets) HandleSequenceInstantiation();
 }
 
-void LorekitController::Trigger(const std::string& aValue) {
-  if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size()) return;
-  if (LorekitSequence* sequence = allSequences[static_cast<size_t>(sequenceIndex)].sequence.get())
-    sequence->Trigger(aValue);
+void LorekitController::GotoNextScene() {
+  if (nextSceneName.empty()) return;
+  if (loader && nextSceneIsInBundle()) {
+    downloading = true;
+    retryWaiting_ = false;
+    retryDelay_ = FIRST_RETRY_SECONDS;
+    loader->LoadVariantScene(nextSceneAssetBundle, nextSceneName);
+    return;
+  }
+  world()->loadScene(nextSceneName);
 }
 
-void LorekitController::GotoNextScene() {
-  if (!nextSceneName.empty()) world()->loadScene(nextSceneName);
+bool LorekitController::nextSceneIsInBundle() const {
+  if (nextSceneAssetBundle.empty()) return false;
+  engine::Runtime* runtime = engine::Runtime::current();
+  return runtime != nullptr && runtime->bundles().bundleOfScene(nextSceneName) != nullptr;
+}
+
+void LorekitController::followFetch() {
+  if (!loader) {
+    // The loader was removed mid-fetch: nothing will report on it any more.
+    downloading = false;
+    world()->loadScene(nextSceneName);
+    return;
+  }
+  if (loader->IsDownloading() || loader->IsComplete()) return;
+  const double now = world()->time().time;
+  if (!retryWaiting_) {
+    retryWaiting_ = true;
+    retryAt_ = now + retryDelay_;
+    engine::logWarning("Could not load scene " + nextSceneName + " from bundle " +
+                       nextSceneAssetBundle + "; trying again in " +
+                       std::to_string(static_cast<int>(retryDelay_)) + " seconds");
+    if (engine::traceEnabled())
+      engine::traceEvent(
+          "bundle_retry",
+          {{"scene", nextSceneName}, {"bundle", nextSceneAssetBundle}, {"seconds", retryDelay_}});
+    if (failedConnectionHandler != nullptr) failedConnectionHandler(*this);
+    retryDelay_ = std::min(retryDelay_ * 2, LONGEST_RETRY_SECONDS);
+    return;
+  }
+  if (now + 1e-9 < retryAt_) return;
+  retryWaiting_ = false;
+  loader->LoadVariantScene(nextSceneAssetBundle, nextSceneName);
 }
 
 void LorekitController::ForceSceneChange(const std::string& aSceneName,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "lorekit/lorekit_scene_loader.h"
 #include "lorekit/lorekit_sequence.h"
 
 namespace Brimwood::Lorekit {
@@ -34,14 +35,33 @@ class LorekitController : public engine::Behaviour {
   };
 
   std::string identifier;
-  std::string nextSceneAssetBundle;  // recorded; scenes load from the story folder
+  // The content bundle of the next scene: when the story's bundles.json places that scene in
+  // a bundle, it is fetched through `loader` instead of read from the story folder.
+  std::string nextSceneAssetBundle;
   std::string nextSceneName;
   std::vector<SequenceContainer> allSequences;
   int32_t sequenceIndex = 0;
   bool unloadingAssets = false;
+  engine::Ref<LorekitSceneLoader> loader;
   bool downloading = false;
 
-  void Trigger(const std::string& aValue);
+  // Inline: a broadcast runs it for every registered controller.
+  void Trigger(const std::string& aValue) {
+    if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size()) return;
+    if (LorekitSequence* sequence = allSequences[static_cast<size_t>(sequenceIndex)].sequence.get())
+      sequence->Trigger(aValue);
+  }
+  // Called each time a fetch of the next scene has failed, before it is tried again: the
+  // app shell shows its failed-connection text. The controller logs and traces the failure
+  // itself, whether a handler is set or not.
+  using FailedConnectionHandler = void (*)(LorekitController& aController);
+  static void SetFailedConnectionHandler(FailedConnectionHandler aHandler);
+
+  // A failed fetch is tried again after this many seconds of game time, doubling with each
+  // failure in a row up to the longest pause.
+  static constexpr float FIRST_RETRY_SECONDS = 1.0f;
+  static constexpr float LONGEST_RETRY_SECONDS = 30.0f;
+
   void GotoNextScene();
   // Ends the scene early and moves to the given scene. When nothing is left to destroy and
   // no unload is under way, the scene changes at once: the caller (the navigation menu)
@@ -57,6 +77,7 @@ class LorekitController : public engine::Behaviour {
         .stored<&LorekitController::allSequences>("allSequences")
         .runtime<&LorekitController::sequenceIndex>("sequenceIndex")
         .runtime<&LorekitController::unloadingAssets>("unloadingAssets")
+        .runtime<&LorekitController::loader>("loader")
         .runtime<&LorekitController::downloading>("downloading");
   }
 
@@ -66,6 +87,12 @@ class LorekitController : public engine::Behaviour {
 
  private:
   void instantiateCurrentTemplate();
+  bool nextSceneIsInBundle() const;
+  void followFetch();
+
+  double retryAt_ = 0;
+  float retryDelay_ = FIRST_RETRY_SECONDS;
+  bool retryWaiting_ = false;
 };
 
 }  // namespace Brimwood::Lorekit

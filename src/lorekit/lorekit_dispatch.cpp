@@ -13,6 +13,7 @@ LorekitDispatch& LorekitDispatch::GetInstance() {
 }
 
 void LorekitDispatch::RegisterController(LorekitController& aController) {
+  dropDeadControllers();
   for (auto& [id, controller] : allControllers_) {
     if (id == aController.identifier) {
       controller = engine::Ref<LorekitController>(&aController);
@@ -25,13 +26,22 @@ void LorekitDispatch::RegisterController(LorekitController& aController) {
 
 void LorekitDispatch::Trigger(const std::string& aValue, bool aStopOnFirst) {
   if (engine::traceEnabled()) engine::traceEvent("trigger", {{"value", aValue}});
-  // A controller may register another while it handles the value; walk by index.
-  for (size_t i = 0; i < allControllers_.size(); ++i) {
+  // A controller may register another while it handles the value; walk by index. A dead
+  // entry is dropped where it is found.
+  for (size_t i = 0; i < allControllers_.size();) {
     LorekitController* controller = allControllers_[i].second.get();
-    if (controller == nullptr) continue;
+    if (controller == nullptr) {
+      allControllers_.erase(allControllers_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
     controller->Trigger(aValue);
     if (aStopOnFirst) return;
+    ++i;
   }
+}
+
+void LorekitDispatch::dropDeadControllers() {
+  std::erase_if(allControllers_, [](const auto& entry) { return !entry.second; });
 }
 
 void LorekitDispatch::Trigger(const std::string& aValue, const std::string& aControllerID) {

@@ -12,9 +12,11 @@ namespace Brimwood::Lorekit {
 class LorekitController;
 
 // The registry of a run that routes trigger values to scene controllers; each runtime has
-// its own, made on the first GetInstance. It refers to
-// controllers without owning them and skips those that no longer exist, so a value never
-// reaches a destroyed controller. Values are delivered synchronously and never queued.
+// its own, made on the first GetInstance. It refers to controllers without owning them and
+// drops those that no longer exist (at the next broadcast or registration), so a value never
+// reaches a destroyed controller and a page's dead controllers cost nothing later. A
+// registration under the identifier of a dead controller therefore joins at the end of the
+// delivery order. Values are delivered synchronously and never queued.
 class LorekitDispatch {
  public:
   static LorekitDispatch& GetInstance();
@@ -36,6 +38,7 @@ class LorekitDispatch {
 
  private:
   LorekitDispatch() = default;
+  void dropDeadControllers();
   std::vector<std::pair<std::string, engine::Ref<LorekitController>>> allControllers_;
 };
 

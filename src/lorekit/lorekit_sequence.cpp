@@ -88,12 +88,4 @@ bool LorekitSequence::SequenceUpdate() {
   return true;
 }
 
-void LorekitSequence::Trigger(const std::string& aValue) {
-  if (!allActions || eventIndex < 0 || static_cast<size_t>(eventIndex) >= allActions->size())
-    return;
-  LorekitEvent* event = (*allActions)[static_cast<size_t>(eventIndex)].get();
-  if (event != nullptr && event->eventType() == LorekitEvent::EventType::Trigger)
-    static_cast<LorekitTrigger*>(event)->ActivateTrigger(&aValue);
-}
-
 }  // namespace Brimwood::Lorekit

@@ -34,8 +34,15 @@ class LorekitSequence : public engine::Behaviour {
   // Runs events from the current one on. True once the sequence has finished (or has
   // nothing to run); false while it waits on a trigger.
   bool SequenceUpdate();
-  // Hands a trigger value to the current event if it is a trigger.
-  void Trigger(const std::string& aValue);
+  // Hands a trigger value to the current event if it is a trigger. Inline: a broadcast
+  // runs it for every waiting controller.
+  void Trigger(const std::string& aValue) {
+    if (!allActions || eventIndex < 0 || static_cast<size_t>(eventIndex) >= allActions->size())
+      return;
+    LorekitEvent* event = (*allActions)[static_cast<size_t>(eventIndex)].get();
+    if (event != nullptr && event->eventType() == LorekitEvent::EventType::Trigger)
+      static_cast<LorekitTrigger*>(event)->ActivateTrigger(&aValue);
+  }
 
   // The script's path is built from assetGUID, so assetGUID must keep it inside the story.
   static bool ValidateLoaded(const LorekitSequence& sequence, engine::LoadContext& context);

@@ -1,10 +1,15 @@
 // The lorekit command line program: plays a story folder.
 
 #include <iostream>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
+#include "player/bundle_command.h"
+#include "player/check_command.h"
+#include "player/graph_command.h"
 #include "player/play_options.h"
+#include "player/screenshot_option.h"
 
 int main(int argc, char** argv) {
   using namespace lorekit_player;
@@ -53,9 +58,71 @@ int main(int argc, char** argv) {
                        "Headless: serve downloads from DIR/<host>/<path> instead of loopback "
                        "servers")
           ->check(CLI::ExistingDirectory);
+  std::string startScene;
+  auto* startSceneOption =
+      play->add_option("--start-scene", startScene, "Start at this scene instead of the first");
+  play->add_flag("--watch", options.watch, "Reload the current page when one of its files changes");
+  std::vector<std::string> screenshots;
+  play->add_option("--screenshot-at", screenshots,
+                   "Write the frame shown at SECONDS of game time to FILE.png (repeatable)")
+      ->type_name("SECONDS:FILE.png")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  const std::map<std::string, engine::LogLevel> logLevels{{"info", engine::LogLevel::Info},
+                                                          {"warning", engine::LogLevel::Warning},
+                                                          {"error", engine::LogLevel::Error}};
+  std::string logLevel = "info";
+  play->add_option("--log-level", logLevel,
+                   "Print the story's log lines from this level up: info, warning or error "
+                   "(default info)")
+      ->type_name("LEVEL");
+  play->add_flag("--stats", options.stats,
+                 "At the end, print the time to the first frame and the frame-time percentiles "
+                 "to standard error");
+  std::string cacheDir;
+  auto* cacheDirOption =
+      play->add_option("--cache-dir", cacheDir,
+                       "Keep fetched content bundles in DIR (headless default: nothing is kept)");
+  uint64_t httpTimeoutMs = 0;
+  auto* httpTimeoutOption =
+      play->add_option("--http-timeout-ms", httpTimeoutMs,
+                       "Headless: the longest a download may take, in milliseconds (default 30000)")
+          ->check(CLI::Range(uint64_t{1}, uint64_t{3'600'000}));
 
-  // Both `lorekit --help` and `lorekit play --help` list the options of `play`, the one
-  // command there is.
+  BundleCommand bundle;
+  CLI::App* bundleCommand =
+      app.add_subcommand("bundle", "Pack a story's bundle folders and write its bundles.json");
+  bundleCommand->add_option("STORY_DIR", bundle.story, "The story folder (it holds story.json)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  bundleCommand->add_option("--base-url", bundle.baseUrl,
+                            "The address the archives will be served from (default: the story's "
+                            "bundleBaseUrl setting)");
+  bundleCommand->add_option("--out", bundle.out,
+                            "Where to write the archives (default: STORY_DIR/bundles.out)");
+
+  CheckOptions checkOptions;
+  CLI::App* check = app.add_subcommand("check", "Check a story folder and report its problems");
+  check->add_option("STORY_DIR", checkOptions.story, "The story folder (it holds story.json)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  std::string checkFormat = "text";
+  check->add_option("--format", checkFormat, "text (default) or json")
+      ->check(CLI::IsMember({"text", "json"}));
+  check->add_flag("--strict", checkOptions.strict, "Warnings fail the check too");
+
+  GraphOptions graphOptions;
+  CLI::App* graph = app.add_subcommand("graph", "Draw a story's pages, sequences and jumps");
+  graph->add_option("STORY_DIR", graphOptions.story, "The story folder (it holds story.json)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  std::string graphOutput;
+  auto* graphOutputOption = graph->add_option(
+      "-o,--output", graphOutput, "Write to FILE (SVG through Graphviz when it ends in .svg)");
+  graph->add_flag("--svg", graphOptions.svg, "Draw SVG through Graphviz's dot");
+
+  // `lorekit --help` and the help of every command print the same: every command's options.
   app.set_help_flag();
   app.add_flag_callback(
       "-h,--help", [&] { throw CLI::CallForHelp(); }, "Print this help and exit");
@@ -63,13 +130,27 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.get_description() << "\n\n" << play->help("lorekit");
+    std::cout << app.get_description() << "\n\n"
+              << play->help("lorekit") << "\n"
+              << check->help("lorekit") << "\n"
+              << graph->help("lorekit") << "\n"
+              << bundleCommand->help("lorekit");
     return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : kExitUsage;
   }
+  if (check->parsed()) {
+    checkOptions.json = checkFormat == "json";
+    return runCheck(checkOptions);
+  }
+  if (graph->parsed()) {
+    if (*graphOutputOption) graphOptions.output = graphOutput;
+    return runGraph(graphOptions);
+  }
+  if (bundleCommand->parsed()) return packStoryBundles(bundle);
   options.story = story;
+  if (*startSceneOption) options.startScene = startScene;
   if (*secondsOption) options.seconds = seconds;
   if (*framesOption) options.frames = frames;
   if (*traceOption) options.traceFile = trace;
@@ -79,5 +160,21 @@ int main(int argc, char** argv) {
   if (*dateOption) options.date = date;
   if (*memoryOption) options.memoryMb = memoryMb;
   if (*webFolderOption) options.webFolder = webFolder;
+  if (auto level = logLevels.find(logLevel); level != logLevels.end()) {
+    options.logLevel = level->second;
+  } else {
+    std::cerr << "lorekit: --log-level " << logLevel << ": use info, warning or error\n";
+    return kExitUsage;
+  }
+  for (const std::string& value : screenshots) {
+    auto request = parseScreenshotOption(value);
+    if (!request) {
+      std::cerr << "lorekit: " << request.error().message << "\n";
+      return kExitUsage;
+    }
+    options.screenshots.push_back(std::move(request.value()));
+  }
+  if (*cacheDirOption) options.cacheDir = cacheDir;
+  if (*httpTimeoutOption) options.httpTimeoutMs = httpTimeoutMs;
   return playStory(options);
 }

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "player/screenshot_option.h"
 
 namespace lorekit_player {
 
@@ -26,6 +30,21 @@ struct PlayOptions {
   // Headless downloads come from this folder (<folder>/<host>/<path>) instead of loopback
   // servers.
   std::optional<std::filesystem::path> webFolder;
+  // The scene to start at instead of the first of the story.
+  std::optional<std::string> startScene;
+  // Reload the current page when one of its files changes (see StoryWatcher).
+  bool watch = false;
+  // Frames to write as PNG files, each at its time of game time.
+  std::vector<ScreenshotRequest> screenshots;
+  // The story's log lines below this level are not printed (the trace keeps them all).
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  // At the end, print the time to the first frame and the frame times to standard error.
+  bool stats = false;
+  // Where fetched content bundles are kept. Without it a headless run keeps nothing (a new
+  // temporary folder, removed at the end), and a window uses the user's cache folder.
+  std::optional<std::filesystem::path> cacheDir;
+  // Headless: how long one download may take, connecting included.
+  std::optional<uint64_t> httpTimeoutMs;
 };
 
 // How long a run lasts when neither --seconds nor --frames is given.
@@ -36,6 +55,9 @@ inline constexpr double kDefaultSeconds = 60;
 inline constexpr const char* kDefaultLanguage = "en";
 inline constexpr const char* kDefaultDate = "2026-01-01";
 inline constexpr uint64_t kDefaultMemoryMb = 2048;
+
+// The story.json setting that lets bundles come over plain http ("true"); https otherwise.
+inline constexpr const char* kAllowHttpBundlesSetting = "allowHttpBundles";
 
 // Exit codes of the player.
 inline constexpr int kExitPlayed = 0;

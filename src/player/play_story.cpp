@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,16 +12,36 @@
 #include "engine/headless/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/runtime/frame_loop.h"
+#include "engine/sdl/sdl_offscreen_renderer.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/story/story.h"
 #include "engine/trace/trace.h"
+#include "player/check_names.h"
 #include "player/device_options.h"
+#include "player/frame_stats.h"
 #include "player/play_options.h"
 #include "player/run_length.h"
+#include "player/screenshot_schedule.h"
 #include "player/story_files.h"
 #include "player/story_playback.h"
+#include "player/window_settings.h"
 
 namespace lorekit_player {
+
+engine::SdlPlatformSettings windowSettings(const PlayOptions& options,
+                                           const engine::StoryManifest& manifest, int mixerRate) {
+  engine::SdlPlatformSettings settings;
+  settings.window.title = manifest.title.empty() ? "Lorekit" : manifest.title;
+  settings.window.width = static_cast<int>(manifest.resolution.x);
+  settings.window.height = static_cast<int>(manifest.resolution.y);
+  settings.window.storyWidth = settings.window.width;
+  settings.window.storyHeight = settings.window.height;
+  settings.audio.sampleRate = mixerRate;
+  settings.targetFps = options.fps;
+  if (options.language) settings.preferredLanguages = {*options.language};
+  return settings;
+}
+
 namespace {
 
 class TraceFile {
@@ -60,35 +82,74 @@ engine::Result<engine::DeviceFacts> headlessDeviceFacts(const PlayOptions& optio
 }
 
 std::unique_ptr<engine::Platform> headlessPlatform(const PlayOptions& options,
+                                                   const engine::StoryManifest& manifest,
                                                    const engine::DeviceFacts& facts, bool paced) {
   engine::HeadlessPlatformSettings settings;
+  settings.screenSize = manifest.resolution;
   settings.fps = options.fps;
   settings.paced = paced;
   settings.device = facts;
   if (options.webFolder) settings.webFolder = *options.webFolder;
+  if (!paced)
+    settings.http.pollWait = std::chrono::milliseconds(static_cast<int>(1000 / options.fps));
+  if (options.httpTimeoutMs)
+    settings.http.timeout = std::chrono::milliseconds(*options.httpTimeoutMs);
   return std::make_unique<engine::HeadlessPlatform>(std::move(settings));
 }
 
 // A window when one can be opened (and is wanted); otherwise headless, kept to the wall
 // clock when a window was wanted, so the story still plays at its own pace.
 std::unique_ptr<engine::Platform> choosePlatform(const PlayOptions& options,
+                                                 const engine::StoryManifest& manifest,
                                                  const engine::DeviceFacts& headlessFacts,
                                                  int mixerRate) {
-  if (options.headless) return headlessPlatform(options, headlessFacts, false);
-  engine::SdlPlatformSettings settings;
-  settings.audio.sampleRate = mixerRate;
-  settings.targetFps = options.fps;
-  if (options.language) settings.preferredLanguages = {*options.language};
-  auto platform = engine::SdlPlatform::start(settings);
+  // Watching is for someone editing the story while it plays: a headless run then keeps to
+  // the wall clock, or it would be over before the first edit.
+  if (options.headless) return headlessPlatform(options, manifest, headlessFacts, options.watch);
+  auto platform = engine::SdlPlatform::start(windowSettings(options, manifest, mixerRate));
   if (platform) return std::move(platform.value());
   std::cerr << "lorekit: " << platform.error().message
             << "; playing headless at the wall clock's pace\n";
-  return headlessPlatform(options, headlessFacts, true);
+  return headlessPlatform(options, manifest, headlessFacts, true);
+}
+
+// The pixels of each shown frame for screenshots: the window's own, or, without one, a
+// drawing in memory made the first time one is due (so a run without screenshots draws
+// nothing).
+ScreenshotSchedule::Capture screenshotCapture(engine::Platform& platform, engine::Vector2 size) {
+  if (platform.name() == "sdl") {
+    return [&platform](const engine::World&) { return platform.display().screenshot(); };
+  }
+  return [size, offscreen = std::shared_ptr<engine::SdlOffscreenRenderer>()](
+             const engine::World& world) mutable -> engine::Result<engine::Screenshot> {
+    if (!offscreen) {
+      auto made = engine::SdlOffscreenRenderer::create(size);
+      if (!made) return made.error();
+      offscreen = std::move(made.value());
+    }
+    return offscreen->draw(world);
+  };
+}
+
+// A screenshot's folder must exist before the run; a file that cannot be written is found
+// when it is due.
+bool screenshotFoldersExist(const PlayOptions& options) {
+  for (const ScreenshotRequest& request : options.screenshots) {
+    const std::filesystem::path folder = request.file.parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+      std::cerr << "lorekit: cannot write the screenshot " << request.file.string()
+                << ": there is no folder " << folder.string() << "\n";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int playStory(const PlayOptions& options) {
+  const FrameStats::Clock::time_point started = FrameStats::Clock::now();
   if (!std::isfinite(options.fps) || options.fps < 1 || options.fps > 1000) {
     std::cerr << "lorekit: --fps must be between 1 and 1000\n";
     return kExitUsage;
@@ -121,6 +182,9 @@ int playStory(const PlayOptions& options) {
   auto opened = openStoryFiles(options);
   if (const int* exitCode = std::get_if<int>(&opened)) return *exitCode;
   StoryFiles& files = std::get<StoryFiles>(opened);
+  // Someone watching the run reads its log as it comes.
+  if (options.watch) std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (!screenshotFoldersExist(options)) return kExitUsage;
   TraceFile traceFile;
   if (options.traceFile && !traceFile.open(*options.traceFile)) {
     std::cerr << "lorekit: cannot write the trace to " << *options.traceFile << "\n";
@@ -129,11 +193,19 @@ int playStory(const PlayOptions& options) {
 
   const int mixerRate = engine::MixerSettings{}.outputRate;
   std::unique_ptr<engine::Platform> platform =
-      choosePlatform(options, headlessFacts.value(), mixerRate);
+      choosePlatform(options, files.manifest, headlessFacts.value(), mixerRate);
   const bool fixedStep = platform->name() == "headless";
+  std::optional<FrameStats> stats;
+  if (options.stats)
+    stats.emplace(started,
+                  fixedStep ? FrameStats::Measure::Compute : FrameStats::Measure::Interval);
   StoryPlayback playback(files.manifest, std::move(files.checkedAssets), std::move(platform),
                          options, std::move(files.timeline),
                          traceFile.isOpen() ? traceFile.sink() : engine::TraceSink{});
+  std::optional<ScreenshotSchedule> screenshots;
+  if (!options.screenshots.empty())
+    screenshots.emplace(options.screenshots, screenshotCapture(playback.runtime().platform(),
+                                                               files.manifest.resolution));
 
   // The mix goes to a WAV file when asked for; otherwise to the platform's device (silence
   // when headless), so a run sounds the same whether it is recorded or not.
@@ -157,10 +229,21 @@ int playStory(const PlayOptions& options) {
     loop.seconds = options.seconds;
   }
   if (recording) loop.audio = &*recording;
+  // Frame times first, so the screenshots' drawing does not count in them.
+  if (stats) loop.observers.push_back(&*stats);
+  if (screenshots) loop.observers.push_back(&*screenshots);
 
   if (!playback.start(loop.frames)) return kExitStoryError;
   playback.finish(playback.play(loop));
   int exitCode = kExitPlayed;
+  if (stats)
+    for (const std::string& line : stats->report()) std::cerr << "lorekit: " << line << "\n";
+  if (screenshots) {
+    for (const std::string& problem : screenshots->problems()) {
+      std::cerr << "lorekit: " << problem << "\n";
+      exitCode = kExitUsage;
+    }
+  }
   if (std::string why; traceFile.isOpen() && !traceFile.finish(why)) {
     std::cerr << "lorekit: the trace could not be written to " << *options.traceFile << ": " << why
               << "\n";

@@ -1,9 +1,12 @@
 #include "player/story_files.h"
 
+#include <algorithm>
 #include <iostream>
+#include <string>
 
 #include "engine/headless/input_timeline.h"
 #include "engine/story/story.h"
+#include "player/check_names.h"
 
 namespace lorekit_player {
 
@@ -16,6 +19,17 @@ std::variant<StoryFiles, int> openStoryFiles(const PlayOptions& options) {
     return kExitStoryError;
   }
   files.manifest = std::move(manifest.value());
+  if (options.startScene) {
+    const auto& scenes = files.manifest.scenes;
+    if (std::find(scenes.begin(), scenes.end(), *options.startScene) == scenes.end()) {
+      std::string known;
+      for (const auto& scene : scenes) known += (known.empty() ? "" : ", ") + scene;
+      std::cerr << "lorekit: --start-scene: the story has no scene \"" << *options.startScene
+                << "\" (its scenes: " << known << ")" << didYouMean(*options.startScene, scenes)
+                << "\n";
+      return kExitUsage;
+    }
+  }
   if (options.inputFile) {
     auto steps = engine::loadInputTimeline(*options.inputFile);
     if (!steps) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// What a run reads before it starts: the story, checked in full, and the input timeline.
+// What a run reads before it starts: the story, checked in full, its start scene checked
+// against the story's scenes, and the input timeline.
 
 #include <variant>
 #include <vector>
@@ -18,8 +19,8 @@ struct StoryFiles {
   std::vector<engine::InputStep> timeline;
 };
 
-// Checks the options' story and reads their input timeline. When either fails, the reason is
-// on standard error and the result is the player's exit code.
+// Checks the options' story and start scene and reads their input timeline. When either fails, the
+// reason is on standard error and the result is the player's exit code.
 std::variant<StoryFiles, int> openStoryFiles(const PlayOptions& options);
 
 }  // namespace lorekit_player

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "engine/device/local_date.h"
+#include "engine/headless/headless_platform.h"
 #include "engine/log/log.h"
 #include "engine/story/story.h"
 #include "lorekit/lorekit_dispatch.h"
+#include "player/check_passes.h"
 
 namespace lorekit_player {
 namespace {
@@ -41,6 +43,23 @@ engine::WorldSettings worldSettingsFor(const engine::StoryManifest& manifest,
   return settings;
 }
 
+// A headless run keeps no bundles unless told where, so it repeats on any machine; a window
+// keeps them in the user's cache.
+engine::BundleSettings bundleSettingsFor(const engine::StoryManifest& manifest,
+                                         const PlayOptions& options,
+                                         const engine::Platform& platform) {
+  engine::BundleSettings settings;
+  settings.storyRoot = options.story;
+  if (options.cacheDir) {
+    settings.cacheDir = *options.cacheDir;
+  } else if (platform.name() != "headless") {
+    settings.cacheDir = engine::userBundleCacheDir().value_or(std::filesystem::path{});
+  }
+  const auto allowHttp = manifest.settings.find(kAllowHttpBundlesSetting);
+  settings.allowPlainHttp = allowHttp != manifest.settings.end() && allowHttp->second == "true";
+  return settings;
+}
+
 }  // namespace
 
 nlohmann::json traceStartFields(const std::string& title, double fps,
@@ -69,8 +88,20 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
       }),
       runtime_(worldSettingsFor(manifest, options), std::move(platform)) {
   runtime_.world().resources() = std::move(checkedAssets);
+  runtime_.setBundleSettings(bundleSettingsFor(manifest, options, runtime_.platform()));
   if (trace) runtime_.trace().setSink(std::move(trace));
-  if (!timeline.empty()) scriptedInput_.emplace(std::move(timeline), sendTrigger);
+  for (const engine::InputStep& step : timeline)
+    if (step.kind == engine::InputStep::Kind::Trigger) timelineValues_.insert(step.value);
+  if (!timeline.empty()) {
+    scriptedInput_.emplace(std::move(timeline), sendTrigger);
+    // Only a headless device can be turned by a timeline; a window follows its own.
+    if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&runtime_.platform())) {
+      engine::HeadlessDisplay& display = headless->display();
+      scriptedInput_->setDeviceTurner(
+          [&display](engine::ScreenOrientation turned) { display.turnDevice(turned); });
+    }
+  }
+  if (options.watch) watcher_.emplace(options.story);
   logToken_ = runtime_.log().addSink([this](engine::LogLevel level, std::string_view message) {
     repeatedLines_.line(level, message);
   });
@@ -78,7 +109,7 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
 
 void StoryPlayback::writeLogLine(engine::LogLevel level, std::string_view message,
                                  uint64_t repeated) {
-  if (printLog_) {
+  if (printLog_ && level >= options_.logLevel) {
     std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
     // Written whole: a line may hold any byte, NUL included.
     std::fwrite(message.data(), 1, message.size(), out);
@@ -102,13 +133,20 @@ engine::Status StoryPlayback::start(std::optional<uint64_t> frames) {
   if (runtime_.trace().enabled())
     runtime_.trace().record(
         "start", traceStartFields(manifest_.title, options_.fps, runtime_.platform(), frames));
-  engine::Status first = runtime_.world().loadSceneNow(manifest_.scenes.front());
+  if (!options_.story.empty()) {
+    Findings findings;
+    runCheckPasses(options_.story, findings, timelineValues_);
+    logFindings(findings);
+  }
+  engine::Status first =
+      runtime_.world().loadSceneNow(options_.startScene.value_or(manifest_.scenes.front()));
   if (!first) engine::logError(first.message());
   return first;
 }
 
 engine::FrameLoopSettings StoryPlayback::loopSettings(engine::FrameLoopSettings settings) {
   if (scriptedInput_) settings.extraInput.push_back(&*scriptedInput_);
+  if (watcher_) settings.extraInput.push_back(&*watcher_);
   return settings;
 }
 

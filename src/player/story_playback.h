@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/base/result.h"
@@ -16,6 +17,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/story/story_manifest.h"
 #include "engine/trace/trace.h"
+#include "player/page_watcher.h"
 #include "player/play_options.h"
 #include "player/repeated_lines.h"
 
@@ -34,8 +36,9 @@ class StoryPlayback {
   StoryPlayback(const StoryPlayback&) = delete;
   StoryPlayback& operator=(const StoryPlayback&) = delete;
 
-  // Traces the start (with `frames` when the run's length is known) and builds the first
-  // scene. An error is the first scene's problem.
+  // Traces the start (with `frames` when the run's length is known), logs what the story
+  // check finds in a story that loads (errors and warnings) and builds the first scene (or
+  // the one the options start at). An error is that scene's problem.
   engine::Status start(std::optional<uint64_t> frames);
   // Runs frames until the settings' limit; may be called again to go on.
   engine::FrameLoopResult play(engine::FrameLoopSettings settings);
@@ -57,6 +60,9 @@ class StoryPlayback {
   RepeatedLines repeatedLines_;
   engine::Runtime runtime_;
   std::optional<engine::ScriptedInput> scriptedInput_;
+  std::optional<PageWatcher> watcher_;
+  // The trigger values the timeline sends: the story check counts them as sent.
+  std::set<std::string> timelineValues_;
   int logToken_ = 0;
   uint64_t framesPlayed_ = 0;
 };

@@ -4,7 +4,8 @@
 // calls back once per display frame to run the frame loop one step.
 //
 //   play STORY_DIR [--headless] [--seconds S | --frames N] [--fps F] [--input FILE]
-//        [--language L] [--seed N] [--trace]
+//        [--language L] [--seed N] [--start-scene NAME] [--log-level LEVEL] [--stats]
+//        [--trace]
 //
 // --language takes any locale the page reads from the browser ("fr-FR"); --trace hands each
 // trace record, one JSON line, to the page (Module.lorekitTrace). When the run ends the page
@@ -25,10 +26,12 @@
 #include "engine/headless/headless_platform.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/sdl/sdl_platform.h"
+#include "player/frame_stats.h"
 #include "player/play_options.h"
 #include "player/run_length.h"
 #include "player/story_files.h"
 #include "player/story_playback.h"
+#include "player/window_settings.h"
 
 EM_JS(void, lorekit_web_trace, (const char* line, int length),
       { (Module.lorekitTrace = Module.lorekitTrace || []).push(UTF8ToString(line, length)); });
@@ -98,10 +101,25 @@ engine::Result<WebOptions> parseArguments(int argc, char** argv) {
       } else {
         options.play.seed = number;
       }
-    } else if (name == "--input" || name == "--language") {
+    } else if (name == "--input" || name == "--language" || name == "--start-scene") {
       const auto text = value();
       if (!text || text->empty()) return bad("needs a value");
-      (name == "--input" ? options.play.inputFile : options.play.language) = std::string(*text);
+      (name == "--input"      ? options.play.inputFile
+       : name == "--language" ? options.play.language
+                              : options.play.startScene) = std::string(*text);
+    } else if (name == "--log-level") {
+      const auto text = value();
+      if (text == "info") {
+        options.play.logLevel = engine::LogLevel::Info;
+      } else if (text == "warning") {
+        options.play.logLevel = engine::LogLevel::Warning;
+      } else if (text == "error") {
+        options.play.logLevel = engine::LogLevel::Error;
+      } else {
+        return bad("use info, warning or error");
+      }
+    } else if (name == "--stats") {
+      options.play.stats = true;
     } else {
       return engine::Error{"unknown option " + std::string(name)};
     }
@@ -111,20 +129,21 @@ engine::Result<WebOptions> parseArguments(int argc, char** argv) {
   return options;
 }
 
-std::unique_ptr<engine::Platform> makePlatform(const PlayOptions& options) {
+std::unique_ptr<engine::Platform> makePlatform(const PlayOptions& options,
+                                               const engine::StoryManifest& manifest) {
   if (options.headless) {
     engine::HeadlessPlatformSettings settings;
     settings.fps = options.fps;
     if (options.language) settings.device.preferredLanguages = {*options.language};
     return std::make_unique<engine::HeadlessPlatform>(std::move(settings));
   }
-  engine::SdlPlatformSettings settings;
-  settings.audio.sampleRate = engine::MixerSettings{}.outputRate;
+  // The story's screen, letterboxed in a canvas that fills the page.
+  engine::SdlPlatformSettings settings =
+      windowSettings(options, manifest, engine::MixerSettings{}.outputRate);
   // The browser paces frames to the display; waiting in a frame would only block the page.
   settings.targetFps = 0;
   settings.window.width = EM_ASM_INT({ return window.innerWidth; });
   settings.window.height = EM_ASM_INT({ return window.innerHeight; });
-  if (options.language) settings.preferredLanguages = {*options.language};
   auto platform = engine::SdlPlatform::start(settings);
   if (!platform) {
     std::cerr << "lorekit: " << platform.error().message << "\n";
@@ -137,6 +156,7 @@ std::unique_ptr<engine::Platform> makePlatform(const PlayOptions& options) {
 struct WebRun {
   WebOptions options;
   std::unique_ptr<StoryPlayback> playback;
+  std::optional<FrameStats> stats;
   std::unique_ptr<engine::FrameLoop> loop;
 };
 
@@ -151,6 +171,9 @@ void finishRun(int exitCode) {
     const engine::FrameLoopResult& result = currentRun->loop->result();
     currentRun->playback->countPlayedFrames(result.frames);
     currentRun->playback->finish(result);
+    if (currentRun->stats)
+      for (const std::string& line : currentRun->stats->report())
+        std::cerr << "lorekit: " << line << "\n";
     delete currentRun;
     currentRun = nullptr;
   }
@@ -171,6 +194,7 @@ void stepRun() {
 }
 
 int startRun(int argc, char** argv) {
+  const FrameStats::Clock::time_point started = FrameStats::Clock::now();
   auto parsed = parseArguments(argc, argv);
   if (!parsed) {
     std::cerr << "lorekit: " << parsed.error().message << "\n";
@@ -191,8 +215,11 @@ int startRun(int argc, char** argv) {
   auto opened = openStoryFiles(options);
   if (const int* exitCode = std::get_if<int>(&opened)) return *exitCode;
   StoryFiles& files = std::get<StoryFiles>(opened);
-  auto platform = makePlatform(options);
+  auto platform = makePlatform(options, files.manifest);
   if (!platform) return kExitUsage;
+  if (options.stats)
+    run->stats.emplace(
+        started, options.headless ? FrameStats::Measure::Compute : FrameStats::Measure::Interval);
   engine::TraceSink trace;
   if (run->options.trace) {
     trace = [](const nlohmann::json& record) {
@@ -207,6 +234,7 @@ int startRun(int argc, char** argv) {
   engine::FrameLoopSettings loop;
   loop.frames = frames;
   if (!frames && options.seconds) loop.seconds = options.seconds;
+  if (run->stats) loop.observers.push_back(&*run->stats);
   if (!run->playback->start(loop.frames)) return kExitStoryError;
   run->loop = std::make_unique<engine::FrameLoop>(run->playback->runtime(),
                                                   run->playback->loopSettings(std::move(loop)));

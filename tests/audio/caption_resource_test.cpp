@@ -1,5 +1,7 @@
 #include "audio/caption_resource.h"
 
+#include "audio/caption_quick_reader.h"
+
 #include <clocale>
 #include <string>
 #include <vector>
@@ -251,6 +253,61 @@ TEST(CaptionResourceReading, TimingsReadTheSameUnderACommaDecimalLocale) {
 
   EXPECT_THAT(resource.captions.at("dot").time, ElementsAre(0.0f, 1.5f, 2.25f));
   EXPECT_FALSE(resource.captions.contains("comma"));
+}
+
+// The quick reader must read what it takes exactly as the document reader does, and give up on
+// the rest: each document here goes through both.
+TEST(CaptionResourceReading, TheQuickReaderAgreesWithTheDocumentReader) {
+  struct Case {
+    const char* name;
+    const char* xml;
+    bool quick;  // the quick reader takes it
+  };
+  const Case cases[] = {
+      {"plain",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- c -->\n<r>\n  <string id=\"a\" "
+       "timings=\"1 2\">A\nB\nC</string>\n  <string id='b'>x</string>\n</r>\n<!-- end -->",
+       true},
+      {"escapes in text and attributes",
+       "<r><string id=\"a&amp;b\" timings=\"1\t2\n3\">&lt;x&gt; &quot;y&quot; &apos;z&apos; "
+       "&amp;</string></r>",
+       true},
+      {"empty, self-closed, child first, nested",
+       "<r><string id=\"e\"></string><string id=\"s\"/><string id=\"c\"><b>t</b>u</string>"
+       "<string id=\"o\">v<string id=\"i\">w</string></string></r>",
+       true},
+      {"without id, other names, repeated attributes",
+       "<r><string>no id</string><ns:string id=\"n\">x</ns:string><String id=\"u\">y</String>"
+       "<string id=\"d\" id=\"e\" timings=\"1\" timings=\"x\">p\nq</string></r>",
+       true},
+      {"whitespace text, spaces in tags, bad timings, comments after the text",
+       "<r ><string  id = \"w\" >\n\n</string ><string id=\"t\" timings=\"1  2\">a</string>"
+       "<string id=\"c\">a<!-- x -->b</string></r >",
+       true},
+      {"unknown reference in a caption", "<r><string id=\"a\">&#65;&nbsp;</string></r>", false},
+      {"comment first in a caption", "<r><string id=\"a\"><!-- x -->text</string></r>", false},
+      {"cdata", "<r><string id=\"a\"><![CDATA[x<y]]></string></r>", false},
+      {"carriage returns", "<r>\r\n<string id=\"a\" timings=\"1\">x\r\ny\rz</string></r>", false},
+      {"document type", "<!DOCTYPE r><r><string id=\"a\">x</string></r>", false},
+      {"byte order mark", "\xEF\xBB\xBF<r><string id=\"a\">x</string></r>", false},
+      {"mismatched end tag", "<r><string id=\"a\">x</strin></r>", false},
+      {"unclosed element", "<r><string id=\"a\">x</string>", false},
+      {"attributes not set apart", "<r><string id=\"a\"timings=\"1\">x\ny</string></r>", false},
+      {"text after the document element", "<r/>tail", false},
+      {"no element", "  <!-- only -->  ", false},
+      {"non-ASCII name", "<r><caf\xC3\xA9/><string id=\"a\">x</string></r>", false},
+  };
+  for (const Case& c : cases) {
+    CaptionResource quick;
+    EXPECT_EQ(readCaptionsQuickly(c.xml, "Strings", quick), c.quick) << c.name;
+    const CaptionResource read = readCaptionResource(c.xml, "Strings");
+    const CaptionResource throughDocument = readCaptionResourceThroughDocument(c.xml, "Strings");
+    EXPECT_EQ(read.captions, throughDocument.captions) << c.name;
+    EXPECT_EQ(read.log, throughDocument.log) << c.name;
+    if (c.quick) {
+      EXPECT_EQ(quick.captions, throughDocument.captions) << c.name;
+    }
+  }
 }
 
 }  // namespace

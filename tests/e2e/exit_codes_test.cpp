@@ -186,7 +186,10 @@ TEST(PlayerExit, ATraceThatCannotBeWrittenExitsTwoNamingTheFile) {
 TEST(PlayerExit, AStoryThatKeepsWaitingStillPlaysToTheEndAndExitsZero) {
   const auto run = e2e::runPlayer({"play", minimalStory(), "--headless", "--frames", "3"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  // Only the input timeline of the documented run rings the bell.
+  EXPECT_EQ(run.err,
+            "Resources/Lorekit/bedtime_Resource.json: /scriptEvents/1/stringToWaitFor: nothing in "
+            "the story sends \"bell\", so this wait never passes\n");
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.back()["type"], "end");
   EXPECT_EQ(run.trace.back()["scene"], "01_Bedtime");

@@ -12,6 +12,15 @@ std::string minimalStory() {
   return e2e::sourcePath("tests/data/stories/minimal");
 }
 
+// The story's own lines: the copies of the minimal story below keep its binding of an event
+// they no longer have, which the story check reports.
+std::vector<nlohmann::json> infoLogs(const e2e::PlayerRun& run) {
+  std::vector<nlohmann::json> logs;
+  for (const auto& log : run.ofType("log"))
+    if (log["level"] == "info") logs.push_back(log);
+  return logs;
+}
+
 TEST(PlayerLog, ALineHoldingANulIsWrittenWhole) {
   story_test::TempDir story("nul-log");
   story_test::copyStory(minimalStory(), story.path());
@@ -37,7 +46,7 @@ TEST(PlayerLog, ALoopThatLogsEveryFrameWritesItsLineOnceThenHowOftenItCameAgain)
   ASSERT_EQ(frames, 60u);
   // One tick a frame: the first is written, the other 59 are counted.
   EXPECT_EQ(run.out, "tick\n\u2026 repeated 59 times\n");
-  const auto logs = run.ofType("log");
+  const auto logs = infoLogs(run);
   ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(logs[0]["message"], "tick");
   EXPECT_FALSE(logs[0].contains("repeated"));
@@ -60,7 +69,7 @@ TEST(PlayerLog, ADifferentLineEndsARunOfRepeats) {
   const auto run = e2e::runPlayer({"play", story.path().string(), "--headless", "--frames", "2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "tick\n\u2026 repeated 2 times\ntock\n\u2026 repeated 1 times\ntick\n");
-  const auto logs = run.ofType("log");
+  const auto logs = infoLogs(run);
   ASSERT_EQ(logs.size(), 5u);
   EXPECT_EQ(logs[1]["repeated"], 2);
   EXPECT_EQ(logs[3]["repeated"], 1);

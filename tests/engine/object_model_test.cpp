@@ -36,9 +36,35 @@ class Recorder : public engine::Behaviour {
   void OnDestroy() override { note("OnDestroy"); }
 };
 
+// Steps through an Update it inherits.
+class InheritedStep : public Recorder {
+  ENGINE_CLASS(InheritedStep, Recorder)
+};
+
+// Declares its step private; throws from it when told to.
+class PrivateStep : public engine::Behaviour {
+  ENGINE_CLASS(PrivateStep, engine::Behaviour)
+ public:
+  bool fail = false;
+
+ private:
+  void Update() override {
+    calls.push_back(std::string(objectName()) + ".Update");
+    if (fail) throw std::runtime_error("the kite string snapped");
+  }
+};
+
+// No per-frame step at all.
+class DataOnly : public engine::Behaviour {
+  ENGINE_CLASS(DataOnly, engine::Behaviour)
+};
+
 }  // namespace
 
 ENGINE_DEFINE_CLASS(Recorder, "Recorder")
+ENGINE_DEFINE_CLASS(InheritedStep, "InheritedStep")
+ENGINE_DEFINE_CLASS(PrivateStep, "PrivateStep")
+ENGINE_DEFINE_CLASS(DataOnly, "DataOnly")
 
 namespace {
 
@@ -156,6 +182,51 @@ TEST_F(ObjectModel, WorldPositionFollowsParentScaleAndRotation) {
   c->transform().setPosition({10, 4, 0});
   EXPECT_NEAR(c->transform().localPosition.x, 2, 1e-5);
   EXPECT_NEAR(c->transform().localPosition.y, 0, 1e-5);
+}
+
+TEST_F(ObjectModel, ClassesTellWhetherTheyHaveAPerFrameStep) {
+  struct Case {
+    const engine::ClassInfo& cls;
+    bool hasUpdate;
+  };
+  const Case cases[] = {
+      {Recorder::StaticClass(), true},           {InheritedStep::StaticClass(), true},
+      {PrivateStep::StaticClass(), true},        {DataOnly::StaticClass(), false},
+      {engine::Transform::StaticClass(), false}, {engine::Behaviour::StaticClass(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.cls.hasUpdate, c.hasUpdate) << c.cls.name;
+}
+
+TEST_F(ObjectModel, InheritedAndPrivateStepsRunAndAThrowingStepDoesNotStopTheOthers) {
+  auto* thrower = world.createObject("thrower")->AddComponent<PrivateStep>();
+  thrower->fail = true;
+  world.createObject("heir")->AddComponent<InheritedStep>();
+  world.createObject("plain")->AddComponent<DataOnly>();
+  world.step(0.1f);
+  calls.clear();
+  engine::LogCapture log;
+  world.step(0.1f);
+  world.step(0.1f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"thrower.Update", "heir.Update", "thrower.Update",
+                                             "heir.Update"}));
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(log.lines()[0].message,
+            "the kite string snapped (in Update of PrivateStep on \"thrower\")");
+}
+
+TEST_F(ObjectModel, AComponentSwitchedOffStopsSteppingUntilSwitchedOnAgain) {
+  GameObject* a = world.createObject("a");
+  auto* r = a->AddComponent<Recorder>();
+  world.step(0.1f);
+  calls.clear();
+  r->setEnabled(false);
+  world.step(0.1f);
+  r->setEnabled(true);
+  world.step(0.1f);
+  r->enabled = false;  // written without the switch: no step either
+  world.step(0.1f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update"}));
 }
 
 }  // namespace

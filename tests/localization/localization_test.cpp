@@ -299,7 +299,7 @@ TEST_F(StoryTranslations, WithoutAReadableTableOneErrorIsLoggedAndEveryLookupFai
       {"no file", true, emptyStory.path(),
        "Resources/Translations.json: not found in the story; no text can be localized"},
       {"a broken file", true, story.path(),
-       "Resources/Translations.json at /languages/french/0: must be a pair [id, text]"},
+       "Resources/Translations.json: /languages/french/0: must be a pair [id, text]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -325,9 +325,12 @@ TEST(StoryValidation, ABrokenTranslationTableStopsTheStoryBeforeItPlays) {
   const Case cases[] = {
       {"no table", std::nullopt, std::nullopt},
       {"a good table", std::string(kTableJson), std::nullopt},
-      {"a table missing a language", std::string(R"({"languages": {"english": []}})"),
-       std::string(
-           "Resources/Translations.json at /languages: the language \"french\" is missing")},
+      {"a table missing languages", std::string(R"({"languages": {"english": []}})"),
+       std::string("Resources/Translations.json: /languages: the language \"french\" is missing\n"
+                   "Resources/Translations.json: /languages: the language \"german\" is missing\n"
+                   "Resources/Translations.json: /languages: the language \"spanish\" is missing\n"
+                   "Resources/Translations.json: /languages: the language \"portuguese\" is "
+                   "missing")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -145,11 +145,12 @@ TEST(TranslationTableLoading, ABadFileGivesOneErrorNamingThePlace) {
        "/languages/german/1/0", "the id must not be empty"},
       {"an id English lacks",
        tableJson({{"portuguese", R"([["HELLO", "x"], ["BYE", "y"], ["EXTRA", "z"]])"}}),
-       "/languages/portuguese/2/0", "the id \"EXTRA\" is not in \"english\""},
+       "/languages/portuguese/2/0",
+       "the id \"EXTRA\" is missing from \"english\", \"french\", \"german\" and \"spanish\""},
       {"an id missing from one language", tableJson({{"german", R"([["HELLO", "x"]])"}}),
-       "/languages/german", "the id \"BYE\" (assigned at /languages/english/1/0) is missing"},
+       "/languages/english/1/0", "the id \"BYE\" is missing from \"german\";"},
       {"ids missing from English", tableJson({{"english", R"([["HELLO", "x"]])"}}),
-       "/languages/french/1/0", "the id \"BYE\" is not in \"english\""},
+       "/languages/french/1/0", "the id \"BYE\" is missing from \"english\";"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,10 +159,40 @@ TEST(TranslationTableLoading, ABadFileGivesOneErrorNamingThePlace) {
 
     ASSERT_FALSE(load.ok());
     const std::string place = c.pointer.empty() ? "stories/sample/T.json: "
-                                                : "stories/sample/T.json at " + c.pointer + ": ";
+                                                : "stories/sample/T.json: " + c.pointer + ": ";
     EXPECT_THAT(load.error().message, StartsWith(place));
     EXPECT_THAT(load.error().message, HasSubstr(c.message));
   }
+}
+
+TEST(TranslationTableLoading, EveryProblemOfAFileIsReportedAtOnce) {
+  const std::string text = R"({"languages": {
+      "english": [["HELLO", "x"], ["BYE", "y"]],
+      "french": [["HELLO", "x"], ["", "y"]],
+      "german": [["HELLO", "x"]],
+      "spanish": [["HELLO", "x"], ["BYE", 3]],
+      "portuguese": [["HELLO", "x"]], "klingon": []}})";
+
+  const engine::Result<TranslationTable> load = parseTranslationTable(text, "T.json");
+
+  ASSERT_FALSE(load.ok());
+  EXPECT_EQ(load.error().message,
+            "T.json: /languages/klingon: unknown language; the languages are english, french, "
+            "german, spanish, portuguese\n"
+            "T.json: /languages/french/1/0: the id must not be empty\n"
+            "T.json: /languages/spanish/1/1: the text must be a string");
+  // With every language read, the ids missing from some are one line each.
+  const std::string complete = R"({"languages": {
+      "english": [["HELLO", "x"], ["BYE", "y"]], "french": [["HELLO", "x"]],
+      "german": [["HELLO", "x"]], "spanish": [["HELLO", "x"], ["BYE", "y"], ["WAVE", "z"]],
+      "portuguese": [["HELLO", "x"], ["BYE", "y"]]}})";
+  const engine::Result<TranslationTable> incomplete = parseTranslationTable(complete, "T.json");
+  ASSERT_FALSE(incomplete.ok());
+  EXPECT_EQ(incomplete.error().message,
+            "T.json: /languages/english/1/0: the id \"BYE\" is missing from \"french\" and "
+            "\"german\"; every language holds the same ids\n"
+            "T.json: /languages/spanish/2/0: the id \"WAVE\" is missing from \"english\", "
+            "\"french\", \"german\" and \"portuguese\"; every language holds the same ids");
 }
 
 TEST(TranslationTableLoading, AFileThatCannotBeOpenedIsAnError) {

@@ -221,4 +221,34 @@ TEST(Dispatch, TheLatestRegistrationWinsInPlaceAndDeadControllersAreSkipped) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"a2"}));
 }
 
+TEST(Dispatch, DeadControllersAreDroppedAndTheirIdentifierJoinsAgainAtTheEnd) {
+  journal().clear();
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
+  auto makeController = [&](const std::string& id) {
+    auto* c = world.createObject(id)->AddComponent<LorekitController>();
+    c->identifier = id;
+    return c;
+  };
+  auto& dispatch = LorekitDispatch::GetInstance();
+  auto* first = makeController("drop-a");
+  makeController("drop-b");
+  makeController("drop-c");
+  world.step(kFrame);
+  auto ids = [&] {
+    std::vector<std::string> out;
+    for (const auto& [id, controller] : dispatch.allControllers()) out.push_back(id);
+    return out;
+  };
+  ASSERT_EQ(ids(), (std::vector<std::string>{"drop-a", "drop-b", "drop-c"}));
+  world.destroy(first->gameObject());
+  dispatch.Trigger("open", false);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"drop-b", "drop-c"}));
+  // Dead and not yet passed over by a broadcast: a registration drops it too.
+  world.destroy(world.find("drop-c"));
+  makeController("drop-a");
+  world.step(kFrame);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"drop-b", "drop-a"}));
+}
+
 }  // namespace

@@ -414,6 +414,18 @@ std::vector<BrokenCase> brokenCases() {
        {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "scene": "Main"})"}},
        {},
        {"story.json", "/scene", "unknown key \"scene\""}},
+      {"ManifestWithResolutionOfOneSide",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "resolution": [1024]})"}},
+       {},
+       {"story.json", "/resolution", "expected [width, height] in whole pixels, each from 16"}},
+      {"ManifestWithResolutionTooSmall",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "resolution": [1024, 8]})"}},
+       {},
+       {"story.json", "/resolution/1", "each from 16 to 8192, got 8"}},
+      {"ManifestWithFractionalResolution",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "resolution": [1024.5, 768]})"}},
+       {},
+       {"story.json", "/resolution/0", "got 1024.5"}},
   };
 }
 

@@ -19,6 +19,11 @@ bool setSpriteField(Component& component, const Ref<Asset>& sprite) {
   const FieldInfo* field = component.classInfo().findField("sprite");
   if (field == nullptr || field->mode != FieldMode::Stored || field->typeName != "reference")
     return false;
+  // A reference hands out its object as its own type, so only an object of that type goes in.
+  const Asset* asset = sprite.get();
+  if (asset != nullptr && field->referencedClass != nullptr &&
+      !asset->isA(field->referencedClass()))
+    return false;
   const ObjectHandle handle = sprite.handle();
   std::memcpy(field->address(instancePointer(component)), &handle, sizeof handle);
   return true;

@@ -22,7 +22,7 @@ namespace {
 Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path&,
                                              std::string_view storyPath, const ClassInfo&,
                                              ResourceStore& store) {
-  auto bytes = readStoryFile(store.root(), storyPath, kSoundFileLimit);
+  auto bytes = readStoryFile(store.rootFor(storyPath), storyPath, kSoundFileLimit);
   if (!bytes) return bytes.error();
   const std::string& data = bytes.value();
   AudioDecodeResult decoded = decodeAudio(

@@ -11,13 +11,23 @@
 // - A drag goes down at "from" in its step's frame, moves along the straight line each
 //   later frame by the game time gone, and goes up at "to" in the frame its time is over
 //   (the next frame for 0 seconds). A drag that starts while one runs takes over from it.
+// - A pinch puts fingers 0 and 1 side by side, level, `from` apart around the centre in its
+//   step's frame, moves them each later frame by the game time gone, stands them `to`
+//   apart in the frame its time is over (the next frame for 0 seconds), and lifts both in
+//   the frame after. A touches step or another pinch takes over from a pinch that runs.
+// - acceleration and tilt hold from their frame on. A shake reads `strength` along x, its
+//   sign turning each frame, from its step's frame until `seconds` have passed; in that
+//   frame the acceleration is back to what it was before (an acceleration step ends it).
+// - orientation turns the device: it is handed to the device turner, if one is set.
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/headless/input_timeline.h"
+#include "engine/platform/display.h"
 #include "engine/platform/input_source.h"
 #include "engine/scene/world.h"
 
@@ -26,12 +36,15 @@ namespace engine {
 // Sends a trigger value into the story (to every controller, or to one by identifier).
 using TriggerSender =
     std::function<void(const std::string& value, const std::optional<std::string>& controller)>;
+// Turns the device the run stands for (the headless display follows it unless locked).
+using DeviceTurner = std::function<void(ScreenOrientation orientation)>;
 
 // Plays a timeline: before each frame, applies the steps due in it.
 class ScriptedInput final : public InputSource {
  public:
   ScriptedInput(std::vector<InputStep> steps, TriggerSender sendTrigger);
   void beforeFrame(World& world, uint64_t frame, double frameTime) override;
+  void setDeviceTurner(DeviceTurner turner) { turnDevice_ = std::move(turner); }
 
  private:
   struct Drag {
@@ -39,6 +52,21 @@ class ScriptedInput final : public InputSource {
     float seconds = 0;
     double startTime = 0;
     bool worldUnits = false;
+  };
+  struct Pinch {
+    Vector2 center;
+    float from = 0, to = 0;
+    float seconds = 0;
+    double startTime = 0;
+    bool worldUnits = false;
+    bool atEnd = false;  // stood at `to` last frame: lift the fingers now
+  };
+  struct Shake {
+    float strength = 0;
+    float seconds = 0;
+    double startTime = 0;
+    Vector3 rest;  // the acceleration to go back to
+    float sign = 1;
   };
   struct Finger {
     bool held = false;
@@ -49,7 +77,10 @@ class ScriptedInput final : public InputSource {
   void apply(const InputStep& step, World& world, double frameTime);
   void ageFingers(Input& input);
   void advanceDrag(World& world, double frameTime);
-  void setTouches(const std::vector<Vector2>& positions, bool worldUnits, World& world);
+  void advancePinch(World& world, double frameTime);
+  void advanceShake(Input& input, double frameTime);
+  void placePinch(const Pinch& pinch, float spread, World& world);
+  void setTouches(std::span<const Vector2> positions, bool worldUnits, World& world);
   void press(Input& input, Vector2 position, bool touch);
   void release(Input& input, Vector2 position);
 
@@ -67,6 +98,9 @@ class ScriptedInput final : public InputSource {
   std::vector<size_t> due_;  // this frame's steps, in file order; room for all of them
   bool releasePending_ = false;
   std::optional<Drag> drag_;
+  std::optional<Pinch> pinch_;
+  std::optional<Shake> shake_;
+  DeviceTurner turnDevice_;
   std::vector<Finger> fingers_;  // by finger id; sized once for the timeline's most fingers
 };
 

@@ -191,6 +191,11 @@ void CurlHttpClient::poll() {
   });
   if (transfers_.empty()) return;
 
+  if (settings_.pollWait.count() > 0) {
+    int ready = 0;
+    curl_multi_poll(multiOf(multi_), nullptr, 0, static_cast<int>(settings_.pollWait.count()),
+                    &ready);
+  }
   int running = 0;
   if (const CURLMcode code = curl_multi_perform(multiOf(multi_), &running); code != CURLM_OK) {
     logError(std::string("HTTP: curl_multi_perform failed: ") + curl_multi_strerror(code));

@@ -19,6 +19,11 @@ struct HttpSettings {
   // Connect only to this machine (127.0.0.0/8, ::1), redirects included: a headless run
   // talks to servers its tests start, never to the network.
   bool loopbackOnly = false;
+  // How long poll() may wait for network activity while a transfer is in flight. Zero (the
+  // default) never waits. A headless run that is not kept to the wall clock sets it to one
+  // frame's step, so its downloads take about as many frames as they take time, instead of
+  // the run's seconds passing before the first byte arrives.
+  std::chrono::milliseconds pollWait{0};
 };
 
 // Fetches addresses for the frame loop without ever blocking it.

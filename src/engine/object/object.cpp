@@ -5,10 +5,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 struct HandleTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: it means "no object"
@@ -23,6 +20,8 @@ struct HandleTable {
     } else {
       index = static_cast<uint32_t>(slots.size());
       slots.push_back({});
+      detail::handleSlots = slots.data();
+      detail::handleSlotCount = slots.size();
     }
     slots[index].object = object;
     ++live;
@@ -56,14 +55,6 @@ void Object::invalidate() {
   if (handle_.empty()) return;
   table().release(handle_);
   handle_ = {};
-}
-
-Object* resolveHandle(ObjectHandle handle) {
-  if (handle.empty()) return nullptr;
-  auto& t = table();
-  if (handle.slot >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[handle.slot];
-  return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 size_t liveObjectCount() {

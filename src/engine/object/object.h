@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/object/object_handle.h"
@@ -42,8 +44,24 @@ class Object {
   ObjectHandle handle_;
 };
 
-// The live object behind a handle, or null when the handle is empty or dead.
-Object* resolveHandle(ObjectHandle handle);
+namespace detail {
+struct HandleSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The handle table's slots, kept here so that resolving a handle is inlined where it is used;
+// object.cpp keeps them in step with the table.
+inline const HandleSlot* handleSlots = nullptr;
+inline size_t handleSlotCount = 0;
+}  // namespace detail
+
+// The live object behind a handle, or null when the handle is empty or dead. Slot 0 never
+// holds an object, so an empty handle needs no test of its own.
+inline Object* resolveHandle(ObjectHandle handle) {
+  if (handle.slot >= detail::handleSlotCount) return nullptr;
+  const detail::HandleSlot& slot = detail::handleSlots[handle.slot];
+  return slot.generation == handle.generation ? slot.object : nullptr;
+}
 
 // Number of live objects in the process (for tests that check nothing leaks into the table).
 size_t liveObjectCount();

@@ -29,10 +29,11 @@ class Ref {
     return result;
   }
 
-  T* get() const {
-    Object* object = resolveHandle(handle_);
-    return object ? dynamic_cast<T*>(object) : nullptr;
-  }
+  // Every way to set a reference proves its object is a T (code that writes a handle into
+  // a reference field through reflection checks the field's referencedClass first), and a
+  // handle names one object for good (a reused slot gets a new generation), so a live
+  // handle needs no type test.
+  T* get() const { return static_cast<T*>(resolveHandle(handle_)); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

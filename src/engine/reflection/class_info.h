@@ -27,6 +27,7 @@ namespace engine {
 class LoadContext;
 class CloneContext;
 class RefVisitor;
+class Component;
 
 // How a field takes part in loading and cloning.
 enum class FieldMode {
@@ -46,6 +47,9 @@ struct FieldInfo {
   void (*clone)(void* destination, const void* source, CloneContext& context) = nullptr;
   void (*visit)(const void* field, RefVisitor& visitor) = nullptr;
   void (*setOwner)(void* field, Object* owner) = nullptr;
+  // For a stored or owner reference field: the class its object must be (code that writes the
+  // handle itself checks it, since a reference trusts its handle to name one).
+  const ClassInfo& (*referencedClass)() = nullptr;
 };
 
 struct PropertyInfo {
@@ -67,6 +71,9 @@ class ClassInfo {
   // The class's checks across its fields once a story file has set them (C::ValidateLoaded,
   // as records have); null when it has none.
   bool (*validateLoaded)(const void* instance, LoadContext& context) = nullptr;
+  // A component class with a per-frame step (it or a base overrides Update): the world steps
+  // its components each frame, and components of other classes cost no frame time.
+  bool hasUpdate = false;
 
   bool isA(const ClassInfo& other) const;
   // Assets are named by path in story files; everything else by id.
@@ -182,6 +189,9 @@ ClassInfo makeClassInfo(std::string_view fullName) {
       return C::ValidateLoaded(*detail::instanceAs<C>(instance), context);
     };
   }
+  if constexpr (requires { C::template engineDeclaresUpdate<C>(); }) {
+    info.hasUpdate = C::template engineDeclaresUpdate<C>();
+  }
   return info;
 }
 
@@ -192,14 +202,28 @@ ClassInfo makeClassInfo(std::string_view fullName) {
 
 // In the class body of an engine object class. Declares fields through
 //   static void DeclareFields(engine::FieldList<C>& fields);
-#define ENGINE_CLASS(C, BaseClass)                        \
- public:                                                  \
-  using Super = BaseClass;                                \
-  static const ::engine::ClassInfo& StaticClass();        \
-  const ::engine::ClassInfo& classInfo() const override { \
-    return StaticClass();                                 \
-  }                                                       \
-                                                          \
+//
+// The macro also tells whether the class has a per-frame step of its own: `&Self::Update`
+// names the nearest declaration of Update, which is Component's own unless the class or a
+// base in between overrides it. It is checked from inside the class, where a protected or
+// private Update is in reach; one out of reach (a base declared its override private) counts
+// as a step. Only component classes use the answer.
+#define ENGINE_CLASS(C, BaseClass)                                                      \
+ public:                                                                                \
+  using Super = BaseClass;                                                              \
+  static const ::engine::ClassInfo& StaticClass();                                      \
+  const ::engine::ClassInfo& classInfo() const override {                               \
+    return StaticClass();                                                               \
+  }                                                                                     \
+  template <class Self>                                                                 \
+  static constexpr bool engineDeclaresUpdate() {                                        \
+    if constexpr (requires { &Self::Update; }) {                                        \
+      return !std::is_same_v<decltype(&Self::Update), void (::engine::Component::*)()>; \
+    } else {                                                                            \
+      return true;                                                                      \
+    }                                                                                   \
+  }                                                                                     \
+                                                                                        \
  private:
 
 // In exactly one source file per class: defines the class record and registers it by name.
@@ -230,6 +254,8 @@ FieldList<C>& FieldList<C>::add(const char* name) {
   };
   if constexpr (FieldCodec<M>::supported) {
     field.typeName = FieldCodec<M>::typeName();
+    if constexpr (Mode != FieldMode::Runtime && requires { FieldCodec<M>::referencedClass(); })
+      field.referencedClass = &FieldCodec<M>::referencedClass;
     field.visit = [](const void* f, RefVisitor& visitor) {
       FieldCodec<M>::visit(*static_cast<const M*>(f), visitor);
     };

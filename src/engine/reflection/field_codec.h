@@ -246,6 +246,7 @@ template <class T>
 struct FieldCodec<Ref<T>> {
   static constexpr bool supported = true;
   static const char* typeName() { return "reference"; }
+  static const ClassInfo& referencedClass() { return T::StaticClass(); }
   static bool load(Ref<T>& out, const nlohmann::json& v, LoadContext& c) {
     bool ok = true;
     Object* target = resolveReference(v, T::StaticClass(), c, ok);

@@ -17,7 +17,7 @@ constexpr int kChannels = 4;
 
 Result<std::unique_ptr<Asset>> loadSprite(const std::filesystem::path&, std::string_view storyPath,
                                           const ClassInfo&, ResourceStore& store) {
-  auto bytes = readStoryFile(store.root(), storyPath, kPictureFileLimit);
+  auto bytes = readStoryFile(store.rootFor(storyPath), storyPath, kPictureFileLimit);
   if (!bytes) return bytes.error();
   const std::string& data = bytes.value();
   int width = 0;

@@ -54,6 +54,19 @@ const std::vector<std::string>& assetLoaderProblems() {
   return loaderRegistry().problems();
 }
 
+void ResourceStore::mount(std::filesystem::path folder) {
+  std::erase(mounts_, folder);
+  mounts_.push_back(std::move(folder));
+}
+
+const std::filesystem::path& ResourceStore::rootFor(std::string_view storyPath) const {
+  if (mounts_.empty() || !checkStoryPathText(storyPath)) return root_;
+  std::error_code ec;
+  for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
+    if (std::filesystem::exists(std::filesystem::symlink_status(*it / storyPath, ec))) return *it;
+  return root_;
+}
+
 Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassInfo& type) {
   if (auto it = assets_.find(storyPath); it != assets_.end()) {
     if (!it->second->isA(type))
@@ -61,7 +74,7 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
                    ", expected a " + type.name};
     return it->second.get();
   }
-  auto file = resolveStoryPath(root_, storyPath);
+  auto file = resolveStoryPath(rootFor(storyPath), storyPath);
   if (!file) return file.error();
   const std::string extension = std::filesystem::path(storyPath).extension().string();
   const LoaderEntry* entry = loaderFor(type, extension);
@@ -93,7 +106,7 @@ Asset* ResourceStore::Load(std::string_view resourcePath, const ClassInfo& type)
   if (entry == nullptr || root_.empty()) return nullptr;
   for (const auto& extension : entry->extensions) {
     const std::string storyPath = key + extension;
-    auto file = resolveStoryPath(root_, storyPath);
+    auto file = resolveStoryPath(rootFor(storyPath), storyPath);
     if (!file) {
       logError(file.error().message);
       return nullptr;
@@ -171,7 +184,8 @@ namespace {
 Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path&,
                                              std::string_view storyPath, const ClassInfo&,
                                              ResourceStore& store) {
-  auto text = readStoryFile(store.root(), storyPath, store.fileLimit(storyPath, kTextAssetLimit));
+  auto text = readStoryFile(store.rootFor(storyPath), storyPath,
+                            store.fileLimit(storyPath, kTextAssetLimit));
   if (!text) return text.error();
   auto asset = std::make_unique<TextAsset>();
   asset->text = std::move(text.value());
@@ -183,7 +197,7 @@ Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path&,
 Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path&,
                                              std::string_view storyPath, const ClassInfo& type,
                                              ResourceStore& store) {
-  auto text = readStoryFile(store.root(), storyPath, kScriptAssetLimit);
+  auto text = readStoryFile(store.rootFor(storyPath), storyPath, kScriptAssetLimit);
   if (!text) return text.error();
   auto parsed = parseJsonFile(text.value(), storyPath);
   if (!parsed) return parsed.error();

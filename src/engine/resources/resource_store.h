@@ -39,6 +39,12 @@ class ResourceStore {
  public:
   void setRoot(std::filesystem::path storyRoot) { root_ = std::move(storyRoot); }
   const std::filesystem::path& root() const { return root_; }
+  // Adds a folder laid out like the story folder (an unpacked content bundle) whose files
+  // are found before the story's; the folder mounted last is searched first.
+  void mount(std::filesystem::path folder);
+  // The folder that holds the file at `storyPath`: the latest mounted folder that has it,
+  // else the story folder. Loaders read their files from here.
+  const std::filesystem::path& rootFor(std::string_view storyPath) const;
 
   // The asset in the file at `storyPath`, loaded on first use.
   Result<Asset*> loadFile(std::string_view storyPath, const ClassInfo& type);
@@ -79,6 +85,7 @@ class ResourceStore {
 
  private:
   std::filesystem::path root_;
+  std::vector<std::filesystem::path> mounts_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
   std::map<std::string, unsigned, std::less<>> fileReads_;
   std::set<std::string, std::less<>> awaitingUse_;

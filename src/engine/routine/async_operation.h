@@ -17,6 +17,8 @@ class AsyncOperation {
     return operation;
   }
   bool isDone() const { return !state_ || state_->done; }
+  // Stands for an operation (as opposed to none).
+  explicit operator bool() const { return state_ != nullptr; }
   void complete() {
     if (state_) state_->done = true;
   }

@@ -38,6 +38,23 @@ struct WaitRequest {
   double seconds = 0;
   AsyncOperation operation;
   std::function<bool()> condition;
+
+  // A fresh wait of `newKind`; cheap for the waits that hold no operation or condition,
+  // which a routine that waits frame after frame makes every frame.
+  void reset(WaitKind newKind) {
+    kind = newKind;
+    seconds = 0;
+    if (operation) operation = {};
+    if (condition) condition = nullptr;
+  }
+  // Takes over `other`, leaving it a plain wait for the next frame.
+  void takeFrom(WaitRequest& other) {
+    kind = other.kind;
+    seconds = other.seconds;
+    if (operation || other.operation) operation = std::move(other.operation);
+    if (condition || other.condition) condition = std::move(other.condition);
+    other.reset(WaitKind::NextFrame);
+  }
 };
 
 class [[nodiscard]] Routine {
@@ -55,24 +72,21 @@ class [[nodiscard]] Routine {
     void unhandled_exception() { error = std::current_exception(); }
 
     coro::suspend_always await_transform(NextFrame) {
-      wait = {};
+      wait.reset(WaitKind::NextFrame);
       return {};
     }
     coro::suspend_always await_transform(Seconds s) {
-      wait = {};
-      wait.kind = WaitKind::Seconds;
+      wait.reset(WaitKind::Seconds);
       wait.seconds = s.seconds;
       return {};
     }
     coro::suspend_always await_transform(AsyncOperation operation) {
-      wait = {};
-      wait.kind = WaitKind::Operation;
+      wait.reset(WaitKind::Operation);
       wait.operation = std::move(operation);
       return {};
     }
     coro::suspend_always await_transform(Until until) {
-      wait = {};
-      wait.kind = WaitKind::Condition;
+      wait.reset(WaitKind::Condition);
       wait.condition = std::move(until.condition);
       return {};
     }

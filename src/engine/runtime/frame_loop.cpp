@@ -34,8 +34,10 @@ bool FrameLoop::step() {
   Platform& platform = runtime_.platform();
   World& world = runtime_.world();
   if (limitReached(settings_, result_.frames, world.time().time)) return end(FrameLoopEnd::Limit);
+  for (FrameObserver* observer : settings_.observers) observer->frameStarting();
   if (!platform.pumpEvents()) return end(FrameLoopEnd::Closed);
   platform.http().poll();
+  if (BundleManager* bundles = runtime_.bundlesIfAny()) bundles->poll();
   ++result_.frames;
   const float delta = platform.clock().frameDelta();
   world.beginFrame(delta);
@@ -48,6 +50,8 @@ bool FrameLoop::step() {
   world.runFrame();
   audioPump_.step(platform.clock().preciseDelta(delta));
   platform.display().present(world);
+  for (FrameObserver* observer : settings_.observers)
+    observer->framePresented(world, frame, frameTime);
   platform.clock().afterFrame();
   if (runtime_.quitRequested()) return end(FrameLoopEnd::Quit);
   if (backPressed && settings_.backKeyEnds) return end(FrameLoopEnd::BackKey);

@@ -8,7 +8,8 @@
 //      frame's input
 //   4. the world runs the frame
 //   5. the frame's share of sound is mixed and handed to the audio device
-//   6. the frame is shown, and the clock waits for the next one when it is paced
+//   6. the frame is shown, the observers see it, and the clock waits for the next one when
+//      it is paced
 // The runtime is current for the whole loop. A host that owns the frame timing (a browser
 // calls back once per display frame) steps a FrameLoop itself instead; runFrameLoop is that
 // same step, repeated.
@@ -24,6 +25,17 @@
 namespace engine {
 
 class Runtime;
+class World;
+
+// Watches the frames of a loop (screenshots, frame times). Called on the loop's thread.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  // Before the frame collects its events.
+  virtual void frameStarting() {}
+  // After the frame is shown, before the clock's wait. `frameTime` is its game time.
+  virtual void framePresented(const World& world, uint64_t frame, double frameTime) = 0;
+};
 
 struct FrameLoopSettings {
   // Run at most this many frames.
@@ -34,6 +46,8 @@ struct FrameLoopSettings {
   std::vector<InputSource*> extraInput;
   // Where the sound goes instead of the platform's device (a recording).
   AudioDevice* audio = nullptr;
+  // Told of each frame, in order.
+  std::vector<FrameObserver*> observers;
   // The back key ends the run (while no story component handles it).
   bool backKeyEnds = true;
 };

@@ -43,11 +43,24 @@ Runtime::Runtime(WorldSettings world, std::unique_ptr<Platform> platform)
 Runtime::~Runtime() {
   {
     Scope teardown(*this);
+    bundles_.reset();
     world_.reset();
     while (!services_.empty()) services_.pop_back();
   }
   liveRuntimes.erase(std::find(liveRuntimes.begin(), liveRuntimes.end(), this));
   if (currentRuntime == this) makeCurrent(liveRuntimes.empty() ? nullptr : liveRuntimes.back());
+}
+
+BundleManager& Runtime::bundles() {
+  if (bundles_) return *bundles_;
+  BundleSettings settings;
+  if (bundleSettings_) {
+    settings = *bundleSettings_;
+  } else {
+    settings.storyRoot = world_->resources().root();
+  }
+  bundles_ = std::make_unique<BundleManager>(std::move(settings), *world_, platform_->http());
+  return *bundles_;
 }
 
 Runtime* Runtime::current() {

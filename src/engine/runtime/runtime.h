@@ -12,10 +12,12 @@
 // it that still lives becomes current.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/bundles/bundle_manager.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/world.h"
@@ -56,6 +58,12 @@ class Runtime {
   Trace& trace() { return trace_; }
   Platform& platform() { return *platform_; }
   const Platform& platform() const { return *platform_; }
+
+  // The run's content bundles, made on first use with the settings given before (the
+  // player's), or else for the world's story folder with a cache that ends with the run.
+  BundleManager& bundles();
+  BundleManager* bundlesIfAny() { return bundles_.get(); }
+  void setBundleSettings(BundleSettings settings) { bundleSettings_ = std::move(settings); }
 
   // A service of a layer above the engine, made by `make` (returning std::unique_ptr<T>) on
   // first use. Services end with the runtime, after its world, the last made first.
@@ -103,6 +111,8 @@ class Runtime {
   std::unique_ptr<Platform> platform_;
   std::vector<ServiceSlot> services_;
   std::unique_ptr<World> world_;
+  std::optional<BundleSettings> bundleSettings_;
+  std::unique_ptr<BundleManager> bundles_;
   bool quitRequested_ = false;
 };
 

@@ -59,18 +59,32 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineHandle handle) {
   if (!handle) return;
   for (auto& entry : routines_) {
-    if (entry.id == handle.id) entry.stopped = true;
+    if (entry.id == handle.id && !entry.stopped) {
+      entry.stopped = true;
+      if (World* w = world()) w->noteRoutineStopped();
+    }
   }
 }
 
 void Component::StopAllRoutines() {
-  for (auto& entry : routines_) entry.stopped = true;
+  bool any = false;
+  for (auto& entry : routines_) {
+    any = any || !entry.stopped;
+    entry.stopped = true;
+  }
+  if (World* w = world(); any && w != nullptr) w->noteRoutineStopped();
 }
 
 size_t Component::runningRoutineCount() const {
   size_t count = 0;
   for (const auto& entry : routines_) count += entry.stopped ? 0 : 1;
   return count;
+}
+
+bool Component::isRoutineRunning(RoutineHandle handle) const {
+  for (const auto& entry : routines_)
+    if (entry.id == handle.id) return handle && !entry.stopped;
+  return false;
 }
 
 void Behaviour::setEnabled(bool value) {

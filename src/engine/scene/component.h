@@ -46,6 +46,8 @@ class Component : public Object {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
   size_t runningRoutineCount() const;
+  // False once the routine has ended or was stopped (and for a handle of none).
+  bool isRoutineRunning(RoutineHandle handle) const;
 
  protected:
   virtual void Awake() {}

@@ -62,7 +62,7 @@ void World::guarded(const Component& c, const char* what, F&& f) {
 void World::wake(Component& c) {
   if (c.awoken_ || !c.isAlive()) return;
   c.awoken_ = true;
-  updateList_.push_back(&c);
+  if (c.classInfo().hasUpdate) updateList_.push_back(&c);
   guarded(c, "Awake", [&] { c.Awake(); });
   if (c.isActiveAndEnabled()) notifyEnable(c);
 }
@@ -110,6 +110,7 @@ void World::onActivationChanged(GameObject& object, bool nowActive) {
 
 void World::retireComponent(Component& c) {
   if (!c.isAlive()) return;
+  listsNeedSweep_ = true;
   if (c.awoken_) {
     notifyDisable(c);
     guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
@@ -418,9 +419,10 @@ void World::runRoutineStep(Component& host, size_t index) {
       }
     }
     after.stopped = true;
+    routinesStopped_ = true;
     return;
   }
-  after.wait = std::move(frame.promise().wait);
+  after.wait.takeFrom(frame.promise().wait);
   after.suspendedFrame = time_.frameCount;
   if (after.wait.kind == WaitKind::Seconds) after.resumeAt = time_.time + after.wait.seconds;
 }
@@ -435,6 +437,8 @@ void World::routinePass() {
     }
   }
   // Drop finished and stopped routines; frames are destroyed here, when none is running.
+  if (!routinesStopped_) return;
+  routinesStopped_ = false;
   size_t kept = 0;
   for (size_t i = 0; i < routineHosts_.size(); ++i) {
     Component* host = routineHosts_[i];
@@ -470,11 +474,25 @@ void World::processStarts() {
   startQueue_.clear();
 }
 
+// The list holds only components whose class has a per-frame step, in the order they woke.
+// OnEnable sent and not yet undone by OnDisable means alive, awake and on an active object,
+// so that flag stands in for the walk up the parents; isEnabled still catches a switch set
+// off without the world hearing of it.
 void World::updatePass() {
   const size_t count = updateList_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updateList_[i];
-    if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "Update", [&] { c->Update(); });
+  size_t i = 0;
+  while (i < count) {
+    try {
+      for (; i < count; ++i) {
+        Component* c = updateList_[i];
+        if (c->enabledNotified_ && c->started_ && c->isEnabled()) c->Update();
+      }
+    } catch (const std::exception& e) {
+      const Component& c = *updateList_[i];
+      logError(std::string(e.what()) + " (in Update of " + c.classInfo().name + " on \"" +
+               std::string(c.objectName()) + "\")");
+      ++i;
+    }
   }
 }
 
@@ -488,16 +506,17 @@ void World::endOfFrame() {
     for (auto& operation : pendingUnloads_) operation.complete();
     pendingUnloads_.clear();
   }
-  auto dead = [](Component* c) { return !c->isAlive(); };
-  updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), dead),
-                    updateList_.end());
-  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead),
-                    startQueue_.end());
-  for (Component* host : routineHosts_) {
-    if (!host->isAlive()) host->inRoutineHosts_ = false;
+  // The lists are swept only in a frame that destroyed something.
+  if (listsNeedSweep_) {
+    listsNeedSweep_ = false;
+    auto dead = [](Component* c) { return !c->isAlive(); };
+    std::erase_if(updateList_, dead);
+    std::erase_if(startQueue_, dead);
+    for (Component* host : routineHosts_) {
+      if (!host->isAlive()) host->inRoutineHosts_ = false;
+    }
+    std::erase_if(routineHosts_, dead);
   }
-  routineHosts_.erase(std::remove_if(routineHosts_.begin(), routineHosts_.end(), dead),
-                      routineHosts_.end());
   deadObjects_.clear();
   deadComponents_.clear();
 }

@@ -135,6 +135,8 @@ class World {
   void registerRoutineHost(Component& host);
   void notifyEnable(Component& c);
   void notifyDisable(Component& c);
+  // A routine was stopped: the routine pass drops it at its end.
+  void noteRoutineStopped() { routinesStopped_ = true; }
 
   // ---- pointer events
   // Which object the pointer is over; without one (the default), no pointer events happen.
@@ -180,6 +182,8 @@ class World {
   std::vector<Component*> routineHosts_;
   std::vector<std::unique_ptr<GameObject>> deadObjects_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
+  bool listsNeedSweep_ = false;   // a component was retired this frame
+  bool routinesStopped_ = false;  // some routine ended or was stopped since the last sweep
   std::string activeScene_;
   int activeSceneIndex_ = -1;
   std::string pendingScene_;

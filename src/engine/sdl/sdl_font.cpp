@@ -9,6 +9,7 @@ Result<std::unique_ptr<SdlFont>> SdlFont::open(const std::filesystem::path& file
   if (font == nullptr) {
     return Error{"the font " + file.string() + " cannot be opened: " + SDL_GetError()};
   }
+  library.value()->setWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
   return std::unique_ptr<SdlFont>(new SdlFont(std::move(library.value()), font));
 }
 

@@ -20,7 +20,8 @@ class SdlFont {
   SdlFont& operator=(const SdlFont&) = delete;
 
   // The text as an image (the caller frees the surface), broken into lines at '\n' and where
-  // a line would be wider than `wrapWidth` pixels. Null for empty text or on failure.
+  // a line would be wider than `wrapWidth` pixels, each line centred. Null for empty text or
+  // on failure.
   SDL_Surface* render(const std::string& utf8, SDL_Color colour, int wrapWidth) const;
 
  private:

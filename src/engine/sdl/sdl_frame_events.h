@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "engine/camera/letterbox.h"
+
 namespace engine {
 
 // What one call of SdlWindow::pumpEvents collected for the coming frame: every SDL event in
@@ -29,6 +31,8 @@ class SdlFrameEvents {
   int windowHeight = 768;
   int pixelWidth = 1024;
   int pixelHeight = 768;
+  // Where the story's screen sits in the drawable; input positions are story pixels.
+  Letterbox letterbox;
 
  private:
   std::vector<SDL_Event> events_;

@@ -13,7 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr float kTextMargin = 16;  // pixels kept free on each side of wrapped text
+constexpr int kMinFontSize = 8;
+constexpr int kMaxFontSize = 200;
 
 SDL_RendererFlip flipFor(Vector3 scale) {
   int flip = SDL_FLIP_NONE;
@@ -27,8 +28,17 @@ double sdlAngle(float degrees) {
   return -static_cast<double>(degrees);
 }
 
-SDL_FRect centredRect(Vector2 centre, float width, float height) {
-  return {centre.x - width / 2, centre.y - height / 2, width, height};
+// Textures are shared by every renderer of a sprite, so each draw sets its own colour.
+void applyColour(SDL_Texture* texture, const Rgba& colour) {
+  auto byte = [](float part) {
+    return static_cast<Uint8>(std::lround(std::clamp(part, 0.0f, 1.0f) * 255.0f));
+  };
+  SDL_SetTextureColorMod(texture, byte(colour.r), byte(colour.g), byte(colour.b));
+  SDL_SetTextureAlphaMod(texture, byte(colour.a));
+}
+
+int roundedPixels(float value) {
+  return static_cast<int>(std::lround(value));
 }
 
 }  // namespace
@@ -39,20 +49,15 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
   uiDraws_.reserve(256);
 }
 
-namespace {
-
-// Textures are shared by every renderer of a sprite, so each draw sets its own colour.
-void applyColour(SDL_Texture* texture, const Rgba& colour) {
-  auto byte = [](float part) {
-    return static_cast<Uint8>(std::lround(std::clamp(part, 0.0f, 1.0f) * 255.0f));
-  };
-  SDL_SetTextureColorMod(texture, byte(colour.r), byte(colour.g), byte(colour.b));
-  SDL_SetTextureAlphaMod(texture, byte(colour.a));
+void SdlSceneRenderer::draw(const World& world) {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const Vector2 target{static_cast<float>(width), static_cast<float>(height)};
+  draw(world, Letterbox::fit(target, target));
 }
 
-}  // namespace
-
-void SdlSceneRenderer::draw(const World& world) {
+void SdlSceneRenderer::draw(const World& world, const Letterbox& frame) {
   sprites_.releaseDead();
   texts_.releaseDead();
   camera_ = nullptr;
@@ -60,24 +65,28 @@ void SdlSceneRenderer::draw(const World& world) {
   uiDraws_.clear();
   for (size_t i = 0; i < world.rootCount(); ++i) collect(*world.rootAt(i));
 
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const auto screenWidth = static_cast<float>(width);
-  const auto screenHeight = static_cast<float>(height);
-
-  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+  frame_ = frame;
+  screen_ = {roundedPixels(frame.offsetX), roundedPixels(frame.offsetY),
+             roundedPixels(frame.storySize.x * frame.scale),
+             roundedPixels(frame.storySize.y * frame.scale)};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
   SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+  SDL_RenderFillRect(renderer_, &screen_);
+  SDL_RenderSetClipRect(renderer_, &screen_);
 
-  const ViewMapping view = viewFor(camera_, screenWidth, screenHeight);
+  const ViewMapping view = viewFor(camera_, frame.storySize.x, frame.storySize.y);
   std::sort(spriteDraws_.begin(), spriteDraws_.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
   for (const SpriteDraw& sprite : spriteDraws_) drawSprite(*sprite.renderer, view);
   for (const UiDraw& widget : uiDraws_) {
-    if (widget.image != nullptr) drawImage(*widget.image, screenHeight);
-    if (widget.text != nullptr) drawText(*widget.text, screenWidth, screenHeight);
+    if (widget.image != nullptr) drawImage(*widget.image);
+    if (widget.text != nullptr) drawText(*widget.text);
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlSceneRenderer::collect(const GameObject& object) {
@@ -87,7 +96,7 @@ void SdlSceneRenderer::collect(const GameObject& object) {
     if (!component->isAlive() || !component->isEnabled()) continue;
     const Component* c = component.get();
     if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
-      spriteDraws_.push_back({object.transform().position().z,
+      spriteDraws_.push_back({sprite->sortingOrder, object.transform().position().z,
                               static_cast<std::uint32_t>(spriteDraws_.size()), sprite});
     } else if (auto* image = dynamic_cast<const Image*>(c)) {
       uiDraws_.push_back({image, nullptr});
@@ -100,6 +109,13 @@ void SdlSceneRenderer::collect(const GameObject& object) {
   for (size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i));
 }
 
+SDL_FRect SdlSceneRenderer::onTarget(Vector2 centre, float width, float height) const {
+  const Vector2 at = frame_.toWindow(centre);
+  const float w = width * frame_.scale;
+  const float h = height * frame_.scale;
+  return {at.x - w / 2, at.y - h / 2, w, h};
+}
+
 void SdlSceneRenderer::drawSprite(const SpriteRenderer& renderer, const ViewMapping& view) {
   const Sprite* sprite = renderer.sprite().get();
   if (sprite == nullptr) return;
@@ -108,40 +124,60 @@ void SdlSceneRenderer::drawSprite(const SpriteRenderer& renderer, const ViewMapp
   const Transform& transform = renderer.transform();
   const Vector3 scale = transform.lossyScale();
   const SDL_FRect rect =
-      centredRect(view.worldToScreen(transform.position()),
-                  view.spriteToScreen(static_cast<float>(sprite->width)) * std::abs(scale.x),
-                  view.spriteToScreen(static_cast<float>(sprite->height)) * std::abs(scale.y));
+      onTarget(view.worldToScreen(transform.position()),
+               view.spriteToScreen(static_cast<float>(sprite->width)) * std::abs(scale.x),
+               view.spriteToScreen(static_cast<float>(sprite->height)) * std::abs(scale.y));
   applyColour(texture, renderer.color);
   SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, sdlAngle(transform.rotation()), nullptr,
                     flipFor(scale));
 }
 
-void SdlSceneRenderer::drawImage(const Image& image, float screenHeight) {
+void SdlSceneRenderer::drawImage(const Image& image) {
   const Sprite* sprite = image.sprite().get();
   if (sprite == nullptr) return;
   SDL_Texture* texture = sprites_.get(*sprite);
   if (texture == nullptr) return;
   const Transform& transform = image.transform();
   const Vector3 scale = transform.localScale;
-  const SDL_FRect rect = centredRect(uiToScreen(transform.localPosition, screenHeight),
-                                     static_cast<float>(sprite->width) * std::abs(scale.x),
-                                     static_cast<float>(sprite->height) * std::abs(scale.y));
+  const SDL_FRect rect = onTarget(uiToScreen(transform.localPosition, frame_.storySize.y),
+                                  static_cast<float>(sprite->width) * std::abs(scale.x),
+                                  static_cast<float>(sprite->height) * std::abs(scale.y));
   applyColour(texture, image.color);
   SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, sdlAngle(transform.localRotation), nullptr,
                     flipFor(scale));
 }
 
-void SdlSceneRenderer::drawText(const Text& label, float screenWidth, float screenHeight) {
-  const int wrapWidth = std::max(1, static_cast<int>(screenWidth - 2 * kTextMargin));
-  const SdlTextTextures::Image image = texts_.get(label, wrapWidth);
+void SdlSceneRenderer::clipTo(const SDL_FRect& area) {
+  const SDL_Rect box{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                     static_cast<int>(std::ceil(area.x + area.w) - std::floor(area.x)),
+                     static_cast<int>(std::ceil(area.y + area.h) - std::floor(area.y))};
+  SDL_Rect clip{};
+  if (SDL_IntersectRect(&box, &screen_, &clip) == SDL_FALSE) clip = {0, 0, 0, 0};
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlSceneRenderer::drawText(const Text& label) {
+  const float boxWidth =
+      label.size.x > 0 ? label.size.x : std::max(1.0f, frame_.storySize.x - 2 * kTextMargin);
+  const int fontSize = std::clamp(label.fontSize, kMinFontSize, kMaxFontSize);
+  // Glyphs are drawn at the size they are shown, so scaled-up text stays sharp.
+  const SdlTextTextures::Image image =
+      texts_.get(label, std::max(1, roundedPixels(boxWidth * frame_.scale)),
+                 roundedPixels(static_cast<float>(fontSize) * frame_.scale));
   if (image.texture == nullptr) return;
   const Transform& transform = label.transform();
   const Vector3 scale = transform.localScale;
-  const SDL_FRect rect = centredRect(uiToScreen(transform.localPosition, screenHeight),
-                                     static_cast<float>(image.width) * std::abs(scale.x),
-                                     static_cast<float>(image.height) * std::abs(scale.y));
+  const Vector2 centre = uiToScreen(transform.localPosition, frame_.storySize.y);
+  const float imageWidth = static_cast<float>(image.width) / frame_.scale;
+  const float imageHeight = static_cast<float>(image.height) / frame_.scale;
+  const float boxHeight = label.size.y > 0 ? label.size.y : imageHeight;
+  clipTo(onTarget(centre, boxWidth * std::abs(scale.x), boxHeight * std::abs(scale.y)));
+  const SDL_FRect rect =
+      onTarget(centre, imageWidth * std::abs(scale.x), imageHeight * std::abs(scale.y));
+  applyColour(image.texture, label.color);
   SDL_RenderCopyExF(renderer_, image.texture, nullptr, &rect, sdlAngle(transform.localRotation),
                     nullptr, flipFor(scale));
+  SDL_RenderSetClipRect(renderer_, &screen_);
 }
 
 void SdlSceneRenderer::dropTextures() {

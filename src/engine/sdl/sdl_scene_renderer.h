@@ -1,25 +1,31 @@
 #pragma once
 
 // Draws the active scene of a world onto an SDL renderer (a window's, or a software renderer
-// on a surface in tests). What it draws, back to front:
-// [x] the background: one clear colour
+// on a surface for screenshots and tests). The story's screen (Letterbox) is drawn scaled to
+// fit the target, centred, with black bars on the sides left over. What it draws, back to
+// front:
+// [x] the background: one clear colour over the story's screen
 // [x] sprite renderers of active objects, through the first enabled camera (tree order; the
 //     default view when none): centred on their world position, sized by their sprite's
 //     pixels (kSpritePixelsPerUnit) times the world scale, turned by the world rotation,
-//     mirrored by negative scales; larger world z is farther away, ties keep tree order
+//     mirrored by negative scales, tinted and faded by their colour; ordered by sortingOrder
+//     (higher in front), then world z (larger is farther away), then tree order
 // [x] UI images and texts, in tree order over the scene: centred on their localPosition in
-//     pixels from the bottom-left, turned by localRotation; images at their sprite's pixel
-//     size times localScale; texts white, wrapped to the screen width
+//     story pixels from the bottom-left, turned by localRotation; images at their sprite's
+//     pixel size times localScale and tinted by their colour; texts in their box (Text), in
+//     their colour and font size
 // [ ] camera depth, rotation and viewport rectangles; several cameras
-// [ ] tints, sorting layers, canvas scaling and anchors
-// A frame that changes nothing allocates nothing: the lists below keep their capacity and
-// textures are cached (sprites per asset, texts per label and content).
+// [ ] sorting layers, canvas scaling and anchors
+// Nothing is drawn outside the story's screen. A frame that changes nothing allocates
+// nothing: the lists below keep their capacity and textures are cached (sprites per asset,
+// texts per label, content and size).
 
 #include <cstdint>
 #include <vector>
 
 #include <SDL.h>
 
+#include "engine/camera/letterbox.h"
 #include "engine/camera/view_mapping.h"
 #include "engine/sdl/sdl_sprite_textures.h"
 #include "engine/sdl/sdl_text_textures.h"
@@ -36,10 +42,15 @@ class World;
 class SdlSceneRenderer {
  public:
   static constexpr SDL_Color kBackground{32, 34, 40, 255};
+  static constexpr SDL_Color kBars{0, 0, 0, 255};
+  // Pixels kept free on each side of a text without a width of its own.
+  static constexpr float kTextMargin = 16;
 
   explicit SdlSceneRenderer(SDL_Renderer* renderer);
 
   // Draws the frame into the renderer's target; presenting it is the caller's business.
+  // The story's screen is placed by `frame`; without one it fills the whole target.
+  void draw(const World& world, const Letterbox& frame);
   void draw(const World& world);
   // Forgets every texture; they are made again as needed (after the renderer lost them).
   void dropTextures();
@@ -49,6 +60,7 @@ class SdlSceneRenderer {
 
  private:
   struct SpriteDraw {
+    std::int32_t sortingOrder;
     float depth;
     std::uint32_t order;
     const SpriteRenderer* renderer;
@@ -59,13 +71,18 @@ class SdlSceneRenderer {
   };
   void collect(const GameObject& object);
   void drawSprite(const SpriteRenderer& renderer, const ViewMapping& view);
-  void drawImage(const Image& image, float screenHeight);
-  void drawText(const Text& label, float screenWidth, float screenHeight);
+  void drawImage(const Image& image);
+  void drawText(const Text& label);
+  // A rectangle of story pixels (top-left origin) centred on `centre`, in target pixels.
+  SDL_FRect onTarget(Vector2 centre, float width, float height) const;
+  void clipTo(const SDL_FRect& area);
 
   SDL_Renderer* renderer_;
   SdlSpriteTextures sprites_;
   SdlTextTextures texts_;
   const Camera* camera_ = nullptr;
+  Letterbox frame_;
+  SDL_Rect screen_{};  // the story's screen in target pixels
   std::vector<SpriteDraw> spriteDraws_;
   std::vector<UiDraw> uiDraws_;
 };

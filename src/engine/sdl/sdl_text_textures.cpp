@@ -1,5 +1,9 @@
 #include "engine/sdl/sdl_text_textures.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
 #include "engine/log/log.h"
 #include "engine/object/object.h"
 #include "engine/sdl/handle_key.h"
@@ -8,51 +12,56 @@
 
 namespace engine {
 
-bool SdlTextTextures::fontReady() {
-  if (fontTried_) return font_ != nullptr;
-  fontTried_ = true;
-  const auto file = findSystemFont();
+const SdlFont* SdlTextTextures::font(int pixelSize) {
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second.get();
+  if (fontMissing_) return nullptr;
+  static const std::optional<std::filesystem::path> file = findSystemFont();
   if (!file) {
+    fontMissing_ = true;
     logWarning(
         "No font for UI text was found (looked for DejaVuSans.ttf under /usr/share/fonts); "
         "text is not drawn");
-    return false;
+    return nullptr;
   }
-  auto font = SdlFont::open(*file, kPointSize);
-  if (!font) {
-    logWarning("UI text is not drawn: " + font.error().message);
-    return false;
+  auto opened = SdlFont::open(*file, pixelSize);
+  if (!opened) {
+    fontMissing_ = true;
+    logWarning("UI text is not drawn: " + opened.error().message);
+    return nullptr;
   }
-  font_ = std::move(font.value());
-  return true;
+  return fonts_.emplace(pixelSize, std::move(opened.value())).first->second.get();
 }
 
-SdlTextTextures::Image SdlTextTextures::get(const Text& label, int wrapWidth) {
-  if (label.text().empty() || !fontReady()) return {};
+SdlTextTextures::Image SdlTextTextures::get(const Text& label, int wrapWidth, int pixelSize) {
+  if (label.text().empty()) return {};
+  pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  const SdlFont* sized = font(pixelSize);
+  if (sized == nullptr) return {};
   auto [it, added] = images_.try_emplace(handleKey(label.handle()));
   Entry& entry = it->second;
-  if (added) {
-    entry.handle = label.handle();
+  if (added) entry.handle = label.handle();
+  if (added || entry.text != label.text() || entry.wrapWidth != wrapWidth ||
+      entry.pixelSize != pixelSize) {
     entry.text = label.text();
-    redraw(entry, wrapWidth);
-  } else if (entry.text != label.text() || entry.wrapWidth != wrapWidth) {
-    entry.text = label.text();
-    redraw(entry, wrapWidth);
+    entry.wrapWidth = wrapWidth;
+    entry.pixelSize = pixelSize;
+    redraw(entry, *sized);
   }
   return entry.image;
 }
 
-void SdlTextTextures::redraw(Entry& entry, int wrapWidth) {
+void SdlTextTextures::redraw(Entry& entry, const SdlFont& font) {
   if (entry.image.texture != nullptr) SDL_DestroyTexture(entry.image.texture);
   entry.image = {};
-  entry.wrapWidth = wrapWidth;
   ++renderCount_;
-  SDL_Surface* surface = font_->render(entry.text, SDL_Color{255, 255, 255, 255}, wrapWidth);
+  SDL_Surface* surface = font.render(entry.text, SDL_Color{255, 255, 255, 255}, entry.wrapWidth);
   if (surface == nullptr) {
     logWarning("The text \"" + entry.text + "\" cannot be drawn: " + SDL_GetError());
     return;
   }
   entry.image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (entry.image.texture != nullptr)
+    SDL_SetTextureBlendMode(entry.image.texture, SDL_BLENDMODE_BLEND);
   entry.image.width = surface->w;
   entry.image.height = surface->h;
   SDL_FreeSurface(surface);

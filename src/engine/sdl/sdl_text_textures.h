@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,13 +17,15 @@ namespace engine {
 class Text;
 
 // The image of each UI text label, kept with the text it shows: a label is drawn into a new
-// texture only when its text (or the wrap width) changed, so a steady frame renders no glyphs
-// and allocates nothing. The font is opened the first time there is text to draw; when no
-// font or no SDL_ttf can be found, one warning says so and labels are not drawn.
+// texture only when its text, wrap width or pixel size changed, so a steady frame renders no
+// glyphs and allocates nothing. Images are white; the draw applies the label's colour. Fonts
+// are opened per pixel size the first time there is text of that size to draw; when no font
+// or no SDL_ttf can be found, one warning says so and labels are not drawn.
 class SdlTextTextures {
  public:
-  // Point size of the UI font; white, anti-aliased.
-  static constexpr int kPointSize = 28;
+  // Pixel sizes a font is opened at; others are drawn at the nearest.
+  static constexpr int kMinPixelSize = 4;
+  static constexpr int kMaxPixelSize = 400;
 
   explicit SdlTextTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~SdlTextTextures() { clear(); }
@@ -34,7 +37,8 @@ class SdlTextTextures {
     int width = 0;
     int height = 0;
   };
-  Image get(const Text& label, int wrapWidth);
+  // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels.
+  Image get(const Text& label, int wrapWidth, int pixelSize);
   // Frees the images of labels that have been destroyed.
   void releaseDead();
   void clear();
@@ -48,14 +52,15 @@ class SdlTextTextures {
     ObjectHandle handle;
     std::string text;
     int wrapWidth = 0;
+    int pixelSize = 0;
     Image image;
   };
-  bool fontReady();
-  void redraw(Entry& entry, int wrapWidth);
+  const SdlFont* font(int pixelSize);
+  void redraw(Entry& entry, const SdlFont& font);
 
   SDL_Renderer* renderer_;
-  std::unique_ptr<SdlFont> font_;
-  bool fontTried_ = false;
+  std::map<int, std::unique_ptr<SdlFont>> fonts_;
+  bool fontMissing_ = false;
   std::unordered_map<std::uint64_t, Entry> images_;
   std::uint64_t renderCount_ = 0;
 };

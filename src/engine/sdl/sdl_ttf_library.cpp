@@ -12,6 +12,7 @@ Result<std::unique_ptr<SdlTtfLibrary>> SdlTtfLibrary::open() {
   library->openFont = &TTF_OpenFont;
   library->closeFont = &TTF_CloseFont;
   library->renderWrapped = &TTF_RenderUTF8_Blended_Wrapped;
+  library->setWrappedAlign = &TTF_SetFontWrappedAlign;
   if (library->init_() != 0) return Error{std::string("SDL_ttf cannot start: ") + TTF_GetError()};
   library->initialised_ = true;
   return library;

@@ -5,7 +5,7 @@
 //
 // [x] TTF_Init / TTF_Quit, paired by this object's life
 // [x] fonts: open, close
-// [x] UTF-8 text, blended (anti-aliased) and wrapped at a pixel width
+// [x] UTF-8 text, blended (anti-aliased) and wrapped at a pixel width, lines centred
 
 #include <memory>
 
@@ -27,6 +27,7 @@ class SdlTtfLibrary {
   decltype(&TTF_OpenFont) openFont = nullptr;
   decltype(&TTF_CloseFont) closeFont = nullptr;
   decltype(&TTF_RenderUTF8_Blended_Wrapped) renderWrapped = nullptr;
+  decltype(&TTF_SetFontWrappedAlign) setWrappedAlign = nullptr;
 
  private:
   SdlTtfLibrary() = default;

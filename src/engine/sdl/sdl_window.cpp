@@ -1,16 +1,38 @@
 #include "engine/sdl/sdl_window.h"
 
+#include <algorithm>
+
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
+namespace {
+
+// The asked-for size, made smaller (keeping its shape) where the display's usable area is.
+void fitToDisplay(int& width, int& height) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const double shrink = std::min(
+      {1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
+  width = std::max(1, static_cast<int>(width * shrink));
+  height = std::max(1, static_cast<int>(height * shrink));
+}
+
+}  // namespace
+
 Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const SdlWindowSettings& settings) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window =
-      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       settings.width, settings.height, flags);
+  int width = std::max(1, settings.width);
+  int height = std::max(1, settings.height);
+  const Vector2 storySize = settings.storyWidth > 0 && settings.storyHeight > 0
+                                ? Vector2{static_cast<float>(settings.storyWidth),
+                                          static_cast<float>(settings.storyHeight)}
+                                : Vector2{static_cast<float>(width), static_cast<float>(height)};
+  fitToDisplay(width, height);
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window == nullptr) return Error{std::string("Cannot open a window: ") + SDL_GetError()};
 
   const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -25,11 +47,14 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const SdlWindowSettings& se
     SDL_DestroyWindow(window);
     return Error{"Cannot draw into the window: " + error};
   }
-  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, storySize));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), scene_(std::make_unique<SdlSceneRenderer>(renderer)) {
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize)
+    : window_(window),
+      renderer_(renderer),
+      scene_(std::make_unique<SdlSceneRenderer>(renderer)),
+      storySize_(storySize) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     rendererName_ = info.name != nullptr ? info.name : "";
@@ -51,6 +76,8 @@ void SdlWindow::noteSizes() {
     events_.pixelWidth = events_.windowWidth;
     events_.pixelHeight = events_.windowHeight;
   }
+  events_.letterbox = Letterbox::fit(storySize_, {static_cast<float>(events_.pixelWidth),
+                                                  static_cast<float>(events_.pixelHeight)});
 }
 
 bool SdlWindow::pumpEvents() {
@@ -81,7 +108,7 @@ bool SdlWindow::pumpEvents() {
 }
 
 void SdlWindow::present(const World& world) {
-  scene_->draw(world);
+  scene_->draw(world, events_.letterbox);
   SDL_RenderPresent(renderer_);
   shownWorld_ = world.id();
 }
@@ -90,7 +117,7 @@ Result<Screenshot> SdlWindow::screenshot() {
   const World* shown = World::withId(shownWorld_);
   if (shown == nullptr) return Error{"No frame of a running story is shown in the window"};
   // The back buffer is undefined after presenting: draw the same frame again to read it.
-  scene_->draw(*shown);
+  scene_->draw(*shown, events_.letterbox);
   Screenshot shot;
   shot.width = events_.pixelWidth;
   shot.height = events_.pixelHeight;
@@ -103,7 +130,7 @@ Result<Screenshot> SdlWindow::screenshot() {
 }
 
 Vector2 SdlWindow::screenSize() const {
-  return {static_cast<float>(events_.pixelWidth), static_cast<float>(events_.pixelHeight)};
+  return storySize_;
 }
 
 ScreenOrientation SdlWindow::orientation() const {

@@ -5,9 +5,12 @@
 // [x] renderer: hardware first, the software renderer when there is none
 // [x] vsync when asked for and the renderer offers it (see hasVsync)
 // [x] events: collected once per frame for the input (frameEvents); quit and close end it
+// [x] the story's screen (its reference resolution) scaled to fit the drawable by one factor,
+//     centred, with black bars on the sides left over; input positions are story pixels
 // [x] drawing the active scene each frame (SdlSceneRenderer), textures rebuilt after the
 //     renderer loses them
-// [x] screenshots of the last shown frame (drawn again and read back, never presented)
+// [x] screenshots of the last shown frame, bars included (drawn again and read back, never
+//     presented)
 // [x] orientation: landscape when wider than tall; a lock is passed to SDL as a hint, which
 //     mobile systems honour
 // Needs SDL's video subsystem to be initialised (SdlPlatform does it).
@@ -28,8 +31,13 @@ class World;
 
 struct SdlWindowSettings {
   std::string title = "Lorekit";
-  int width = 1024;  // screen coordinates; the drawable may have more pixels
+  // Screen coordinates; the drawable may have more pixels. A window larger than the display's
+  // usable area is made smaller, keeping its shape.
+  int width = 1024;
   int height = 768;
+  // The story's screen in pixels; zero: as large as the window asked for.
+  int storyWidth = 0;
+  int storyHeight = 0;
   bool fullscreen = false;  // the desktop's resolution
   bool vsync = true;        // ask the renderer to wait for the display's refresh
 };
@@ -49,7 +57,7 @@ class SdlWindow final : public Display {
   // Draws the world's active scene and shows it.
   void present(const World& world) override;
   Result<Screenshot> screenshot() override;
-  // Drawable pixels.
+  // The story's screen, whatever the window's size.
   Vector2 screenSize() const override;
   ScreenOrientation orientation() const override;
   void lockOrientation(std::optional<ScreenOrientation> orientation) override;
@@ -61,13 +69,14 @@ class SdlWindow final : public Display {
   const SdlSceneRenderer& sceneRenderer() const { return *scene_; }
 
  private:
-  SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize);
   void noteSizes();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::unique_ptr<SdlSceneRenderer> scene_;
   SdlFrameEvents events_;
+  Vector2 storySize_;
   std::string rendererName_;
   uint64_t shownWorld_ = 0;  // the world last presented, by id: it may end first
   std::optional<ScreenOrientation> locked_;

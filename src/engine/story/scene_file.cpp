@@ -205,7 +205,7 @@ Result<std::vector<std::unique_ptr<GameObject>>> loadSceneText(std::string_view 
 
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneFile(std::string_view storyPath,
                                                                ResourceStore& store) {
-  auto text = readStoryFile(store.root(), storyPath, kSceneFileLimit);
+  auto text = readStoryFile(store.rootFor(storyPath), storyPath, kSceneFileLimit);
   if (!text) return text.error();
   return loadSceneText(text.value(), storyPath, store);
 }

@@ -1,5 +1,8 @@
 #include "engine/story/story.h"
 
+#include <algorithm>
+
+#include "engine/bundles/bundle_manifest.h"
 #include "engine/story/scene_file.h"
 
 namespace engine {
@@ -35,7 +38,22 @@ Result<StoryManifest> openStory(const std::filesystem::path& storyRoot, Resource
   auto manifest = readStoryManifest(storyRoot, errors);
   if (!manifest) return manifest.error();
   store.setRoot(storyRoot);
-  for (const auto& scene : manifest.value().scenes) {
+  // Scenes in content bundles are checked when their bundle is unpacked, as they load.
+  BundleManifest bundles;
+  if (auto read = readBundleManifest(storyRoot)) {
+    bundles = std::move(read.value());
+  } else {
+    errors.push_back(read.error().message);
+  }
+  const auto& scenes = manifest.value().scenes;
+  for (const auto& [name, bundle] : bundles.bundles)
+    for (const auto& scene : bundle.scenes)
+      if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
+        errors.push_back(std::string(kBundleManifestFile) + ": /bundles/" + name +
+                         "/scenes: scene \"" + scene + "\" is not in the scene list of " +
+                         kManifestFile);
+  for (const auto& scene : scenes) {
+    if (bundles.bundleOfScene(scene) != nullptr) continue;
     auto loaded = loadSceneFile(sceneFilePath(scene), store);
     if (!loaded) errors.push_back(loaded.error().message);
   }

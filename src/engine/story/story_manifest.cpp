@@ -10,6 +10,34 @@
 #include "engine/resources/story_json.h"
 
 namespace engine {
+namespace {
+
+// "resolution": [width, height], whole numbers of pixels within the bounds.
+void readResolution(const nlohmann::json& value, LoadContext& context, Vector2& resolution) {
+  const std::string expected = "expected [width, height] in whole pixels, each from " +
+                               std::to_string(kMinResolution) + " to " +
+                               std::to_string(kMaxResolution);
+  if (!value.is_array() || value.size() != 2) {
+    context.fail(expected + ", got " + describeJsonType(value));
+    return;
+  }
+  float sides[2] = {0, 0};
+  bool ok = true;
+  for (size_t i = 0; i < 2; ++i) {
+    auto item = context.at(i);
+    const nlohmann::json& side = value[i];
+    if (!side.is_number_integer() || side.get<int64_t>() < kMinResolution ||
+        side.get<int64_t>() > kMaxResolution) {
+      context.fail(expected + ", got " + side.dump());
+      ok = false;
+      continue;
+    }
+    sides[i] = static_cast<float>(side.get<int64_t>());
+  }
+  if (ok) resolution = {sides[0], sides[1]};
+}
+
+}  // namespace
 
 std::string sceneFilePath(const std::string& sceneName) {
   return "scenes/" + sceneName + ".json";
@@ -42,8 +70,11 @@ Result<StoryManifest> readStoryManifest(const std::filesystem::path& storyRoot,
       std::unordered_map<std::string, std::string> settings;
       if (FieldCodec<std::unordered_map<std::string, std::string>>::load(settings, value, context))
         manifest.settings.insert(settings.begin(), settings.end());
+    } else if (key == "resolution") {
+      readResolution(value, context, manifest.resolution);
     } else {
-      context.fail("unknown key \"" + key + "\" (expected \"title\", \"scenes\", \"settings\")");
+      context.fail("unknown key \"" + key +
+                   "\" (expected \"title\", \"scenes\", \"settings\", \"resolution\")");
     }
   }
   if (!sceneListRead) {

@@ -6,16 +6,25 @@
 #include <vector>
 
 #include "engine/base/result.h"
+#include "engine/base/vector_math.h"
 
 namespace engine {
 
 // The story folder's "story.json": its title, the scenes in build order (the first one is
-// played first) and the build settings (publisher host and the like) as strings.
+// played first), the build settings (publisher host and the like) as strings, and the
+// reference resolution the pages are made for.
 struct StoryManifest {
   std::string title;
   std::vector<std::string> scenes;
   std::map<std::string, std::string> settings;
+  // The story's screen in pixels, width then height: the input positions, the UI's pixels and
+  // the camera's view are counted on it, and a window scales it to fit.
+  Vector2 resolution{1024, 768};
 };
+
+// Bounds of each side of "resolution".
+inline constexpr int kMinResolution = 16;
+inline constexpr int kMaxResolution = 8192;
 
 inline constexpr const char* kManifestFile = "story.json";
 

@@ -2,12 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_fixture.h"  // tests/engine/animation
 #include "engine/log/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/image.h"
+
+namespace {
+
+// Has a stored reference named "sprite" that takes something other than a sprite.
+class ClipSlot : public engine::Behaviour {
+  ENGINE_CLASS(ClipSlot, engine::Behaviour)
+ public:
+  engine::Ref<engine::AnimationClip> sprite;
+
+  static void DeclareFields(engine::FieldList<ClipSlot>& fields) {
+    fields.stored<&ClipSlot::sprite>("sprite");
+  }
+};
+
+}  // namespace
+
+ENGINE_DEFINE_CLASS(ClipSlot, "ClipSlot")
 
 namespace {
 
@@ -78,6 +96,22 @@ TEST(ClipPlayer, StepsTheSpriteOfTheTargetsRendererAndImage) {
   EXPECT_EQ(image->sprite().get(), &shut);
   scene.player.advance(0.2f);  // wrapped
   EXPECT_EQ(renderer->sprite().get(), &open);
+}
+
+TEST(ClipPlayer, ASpriteGoesOnlyIntoAFieldThatTakesSprites) {
+  PlayerScene scene;
+  auto* slot = scene.bear->AddComponent<ClipSlot>();
+  engine::Sprite open;
+  auto clip = makeClip("blink", 1, true);
+  clip->spriteTracks = {track<engine::Ref<engine::Asset>>("", {{0, &open}})};
+  engine::LogCapture log;
+  scene.player.play(*clip, *scene.bear);
+  EXPECT_TRUE(slot->sprite.handle().empty());
+  EXPECT_EQ(slot->sprite.get(), nullptr);
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{
+                "Bear: the clip \"blink\" animates a sprite, but no component of the object "
+                "shows one"}));
 }
 
 TEST(ClipPlayer, TintsAndFadesTheTargetsRendererAndImage) {

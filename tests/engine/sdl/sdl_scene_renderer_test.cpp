@@ -328,3 +328,113 @@ TEST_F(SceneRendering, ASpritesColourTintsItAndItsOpacityBlendsItWithWhatLiesBeh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneRendering, SortingOrderComesBeforeDepthAndDepthBeforeTreeOrder) {
+  // Drawn back to front: red (order -1, though nearest), blue (order 0, far), green (order 0,
+  // as far, later in the tree), yellow (order 2, farthest of all).
+  constexpr Rgba kYellow{255, 255, 0, 255};
+  place(addSprite("red", sdl_test::solidSprite(300, 300, kRed)), {0, 0, -5})->sortingOrder = -1;
+  place(addSprite("blue", sdl_test::solidSprite(200, 200, kBlue)), {0, 0, 5});
+  place(addSprite("green", sdl_test::solidSprite(100, 100, kGreen)), {0, 0, 5});
+  place(addSprite("yellow", sdl_test::solidSprite(40, 40, kYellow)), {0, 0, 50})->sortingOrder = 2;
+  draw();
+  EXPECT_EQ(pixel(200, 100), kYellow);
+  EXPECT_EQ(pixel(207, 100), kGreen);
+  EXPECT_EQ(pixel(215, 100), kBlue);
+  EXPECT_EQ(pixel(225, 100), kRed);
+}
+
+TEST_F(SceneRendering, TheStorysScreenIsLetterboxedIntoAWiderTarget) {
+  // A 200 x 200 story on the 400 x 200 target: scale 1, bars 100 pixels wide on both sides.
+  const engine::Letterbox frame = engine::Letterbox::fit({200, 200}, {kWidth, kHeight});
+  constexpr Rgba kBars{0, 0, 0, 255};
+  place(addSprite("red", sdl_test::solidSprite(100, 100, kRed)), {0, 0, 0});
+  // Half of it hangs over the story's left edge, where it must be cut off.
+  placeImage(addSprite("green", sdl_test::solidSprite(20, 20, kGreen)), {0, 100, 0});
+  scene_->draw(world, frame);
+  ASSERT_EQ(
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), kWidth * 4),
+      0);
+  EXPECT_EQ(pixel(200, 100), kRed);  // the story's middle is the target's
+  EXPECT_EQ(pixel(191, 100), kRed);  // 20 pixels per unit: the view is the story's height
+  EXPECT_EQ(pixel(188, 100), kBackground);
+  EXPECT_EQ(pixel(105, 100), kGreen);
+  EXPECT_EQ(pixel(95, 100), kBars);
+  EXPECT_EQ(pixel(99, 10), kBars);
+  EXPECT_EQ(pixel(100, 10), kBackground);
+  EXPECT_EQ(pixel(299, 190), kBackground);
+  EXPECT_EQ(pixel(300, 190), kBars);
+
+  // Twice the size on a target twice as large: the same picture at scale 2.
+  const engine::Letterbox doubled = engine::Letterbox::fit({200, 100}, {kWidth, kHeight});
+  ASSERT_EQ(doubled.scale, 2);
+  scene_->draw(world, doubled);
+  ASSERT_EQ(
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), kWidth * 4),
+      0);
+  EXPECT_EQ(pixel(200, 100), kRed);
+  EXPECT_EQ(pixel(191, 100), kRed);  // 10 story pixels a unit, drawn 20 wide
+  EXPECT_EQ(pixel(188, 100), kBackground);
+  EXPECT_EQ(pixel(200, 50), kBackground);
+}
+
+TEST_F(TextRendering, TextIsWrappedAndCutToItsBoxInItsColour) {
+  auto* label = world.createObject("caption")->AddComponent<engine::Text>();
+  label->setText("A caption long enough to need several lines in a narrow box");
+  label->transform().localPosition = {200, 100, 0};
+  label->size = {160, 40};
+  label->fontSize = 20;
+  label->color = {1, 0, 0, 1};
+  draw();
+  // The box spans x 120..280 and y 80..120 from the top.
+  int inkInside = 0;
+  int inkOutside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgba p = pixel(x, y);
+      const bool ink = p[0] > 160 && p[1] < 60 && p[2] < 60;
+      if (!ink) continue;
+      (x >= 120 && x < 280 && y >= 80 && y < 120 ? inkInside : inkOutside)++;
+    }
+  }
+  EXPECT_GT(inkInside, 200);
+  EXPECT_EQ(inkOutside, 0);
+  // More lines than fit: they run on past both edges of the box, so ink reaches its top and
+  // bottom rows, where it is cut.
+  auto redInRow = [&](int y) {
+    for (int x = 120; x < 280; ++x)
+      if (pixel(x, y)[0] > 160 && pixel(x, y)[1] < 60) return true;
+    return false;
+  };
+  EXPECT_TRUE(redInRow(80) || redInRow(81));
+  EXPECT_TRUE(redInRow(119) || redInRow(118));
+}
+
+TEST_F(TextRendering, ABiggerFontSizeDrawsBiggerLetters) {
+  auto* label = world.createObject("label")->AddComponent<engine::Text>();
+  label->setText("Hi");
+  label->transform().localPosition = {200, 100, 0};
+  auto inkWidth = [&] {
+    int left = kWidth;
+    int right = -1;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (pixel(x, y)[0] > 200 && pixel(x, y)[1] > 200) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return right - left;
+  };
+  label->fontSize = 20;
+  draw();
+  const int small = inkWidth();
+  label->fontSize = 60;
+  draw();
+  const int large = inkWidth();
+  EXPECT_GT(small, 5);
+  EXPECT_NEAR(large, 3 * small, small);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The steady frame of a large page, and its parts one at a time. The page: groups of ten
+// scene objects under a parent, every object with a component; one in ten of those steps
+// each frame, one in ten hosts a routine that waits frame after frame, the rest have no
+// per-frame work. One controller in a hundred objects waits on a trigger value.
+//
+// Counters: "ns_per_object" (the whole frame over every scene object), and for the single
+// parts "ns_per_component", "ns_per_routine", "ns_per_controller".
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/runtime/runtime.h"
+#include "engine/scene/world.h"
+#include "lorekit/lorekit_controller.h"
+#include "lorekit/lorekit_dispatch.h"
+#include "lorekit/lorekit_script_data.h"
+#include "lorekit/triggers/wait_for_string.h"
+
+namespace {
+
+// Has a per-frame step.
+class Ticker : public engine::Behaviour {
+  ENGINE_CLASS(Ticker, engine::Behaviour)
+ public:
+  int ticks = 0;
+
+ protected:
+  void Update() override { ++ticks; }
+};
+
+// Hosts a routine that waits for the next frame, again and again.
+class Waiter : public engine::Behaviour {
+  ENGINE_CLASS(Waiter, engine::Behaviour)
+ public:
+  int steps = 0;
+  engine::Routine loop() {
+    for (;;) {
+      ++steps;
+      co_await engine::NextFrame{};
+    }
+  }
+
+ protected:
+  void Start() override { StartRoutine(loop()); }
+};
+
+// Data only: no per-frame work.
+class Prop : public engine::Behaviour {
+  ENGINE_CLASS(Prop, engine::Behaviour)
+ public:
+  float weight = 1;
+};
+
+}  // namespace
+
+ENGINE_DEFINE_CLASS(Ticker, "BenchTicker")
+ENGINE_DEFINE_CLASS(Waiter, "BenchWaiter")
+ENGINE_DEFINE_CLASS(Prop, "BenchProp")
+
+namespace {
+
+using namespace Brimwood::Lorekit;
+
+struct PageMix {
+  int tickerEvery = 0;  // 0: none
+  int waiterEvery = 0;
+  int controllerEvery = 0;
+};
+
+// Adds a controller whose only sequence waits for a value that never comes.
+void addWaitingController(engine::World& world, int index) {
+  const std::string name = "page" + std::to_string(index);
+  auto script = std::make_unique<LorekitScriptData>();
+  auto wait = std::make_unique<WaitForString>();
+  wait->stringToWaitFor = "never";
+  script->scriptEvents.push_back(std::move(wait));
+  world.resources().add(scriptResourcePath(name), std::move(script));
+  auto* sequence = world.createObject(name)->AddComponent<LorekitSequence>();
+  sequence->assetGUID = name;
+  auto* controller = world.createObject("controller")->AddComponent<LorekitController>();
+  controller->identifier = name;
+  controller->allSequences = {{sequence}};
+}
+
+void buildPage(engine::World& world, int64_t objects, const PageMix& mix) {
+  engine::GameObject* group = nullptr;
+  for (int64_t i = 0; i < objects; ++i) {
+    if (i % 10 == 0) group = world.createObject("group");
+    auto child = std::make_unique<engine::GameObject>("item");
+    engine::GameObject* item = group->addChild(std::move(child));
+    if (mix.tickerEvery != 0 && i % mix.tickerEvery == 0) {
+      item->AddComponent<Ticker>();
+    } else if (mix.waiterEvery != 0 && (i + 1) % mix.waiterEvery == 0) {
+      item->AddComponent<Waiter>();
+    } else {
+      item->AddComponent<Prop>();
+    }
+    if (mix.controllerEvery != 0 && i % mix.controllerEvery == 0)
+      addWaitingController(world, static_cast<int>(i));
+  }
+}
+
+void runFrames(benchmark::State& state, engine::World& world, double perFrameItems,
+               const char* counter) {
+  for (int i = 0; i < 3; ++i) world.step(1.0f / 30);  // past every Start
+  for (auto _ : state) world.step(1.0f / 30);
+  state.counters[counter] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * perFrameItems,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The whole page: 10 % stepping, 10 % routines, 1 % controllers, the rest data only.
+void BM_PageFrame(benchmark::State& state) {
+  engine::Runtime runtime;
+  buildPage(runtime.world(), state.range(0), {10, 10, 100});
+  runFrames(state, runtime.world(), static_cast<double>(state.range(0)), "ns_per_object");
+}
+BENCHMARK(BM_PageFrame)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// Every object steps each frame.
+void BM_UpdatePass(benchmark::State& state) {
+  engine::Runtime runtime;
+  buildPage(runtime.world(), state.range(0), {1, 0, 0});
+  runFrames(state, runtime.world(), static_cast<double>(state.range(0)), "ns_per_component");
+}
+BENCHMARK(BM_UpdatePass)->Arg(10000);
+
+// No object has per-frame work: the frame should cost the same whatever their number.
+void BM_IdleComponents(benchmark::State& state) {
+  engine::Runtime runtime;
+  buildPage(runtime.world(), state.range(0), {0, 0, 0});
+  runFrames(state, runtime.world(), static_cast<double>(state.range(0)), "ns_per_component");
+}
+BENCHMARK(BM_IdleComponents)->Arg(1000)->Arg(10000);
+
+// Every object hosts one routine.
+void BM_Routines(benchmark::State& state) {
+  engine::Runtime runtime;
+  buildPage(runtime.world(), state.range(0), {0, 1, 0});
+  runFrames(state, runtime.world(), static_cast<double>(state.range(0)), "ns_per_routine");
+}
+BENCHMARK(BM_Routines)->Arg(1000);
+
+// One broadcast value reaching every waiting controller, with as many dead registrations
+// left behind by destroyed controllers.
+void BM_TriggerDispatch(benchmark::State& state) {
+  engine::Runtime runtime;
+  engine::World& world = runtime.world();
+  const int controllers = static_cast<int>(state.range(0));
+  for (int i = 0; i < controllers; ++i) addWaitingController(world, i);
+  // Controllers of an unloaded page: registered, then destroyed.
+  std::vector<engine::GameObject*> doomed;
+  for (int i = 0; i < controllers; ++i) {
+    auto* object = world.createObject("old");
+    auto* controller = object->AddComponent<LorekitController>();
+    controller->identifier = "old" + std::to_string(i);
+    doomed.push_back(object);
+  }
+  world.step(1.0f / 30);
+  for (auto* object : doomed) world.destroy(object);
+  world.step(1.0f / 30);
+  LorekitDispatch& dispatch = LorekitDispatch::GetInstance();
+  const std::string value = "tap";
+  for (auto _ : state) dispatch.Trigger(value, false);
+  state.counters["ns_per_controller"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * controllers,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TriggerDispatch)->Arg(10)->Arg(100);
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+// What `lorekit check` reports: one finding per problem, each naming the story file, the JSON
+// pointer of the place inside it (empty for the whole file) and what is wrong.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace lorekit_player {
+
+enum class Severity {
+  Error,    // the story will not play as written
+  Warning,  // very likely a mistake, but the story plays
+};
+
+struct Finding {
+  Severity severity = Severity::Error;
+  std::string file;
+  std::string pointer;
+  std::string message;
+
+  bool operator==(const Finding&) const = default;
+};
+
+class Findings {
+ public:
+  void error(std::string file, std::string pointer, std::string message);
+  void warning(std::string file, std::string pointer, std::string message);
+  // A line "<file>: <pointer>: <message>" as the story loader writes its problems.
+  void errorLine(std::string_view line);
+
+  const std::vector<Finding>& all() const { return all_; }
+  size_t count(Severity severity) const;
+
+ private:
+  std::vector<Finding> all_;
+};
+
+// "<file>: <pointer>: <message>", or "<file>: <message>" without a pointer; a warning's
+// message starts with "warning: ".
+std::string findingLine(const Finding& finding, bool withSeverity = true);
+// {"severity": "error", "file": ..., "pointer": ..., "message": ...}
+nlohmann::json findingJson(const Finding& finding);
+
+// Writes each finding to the running story's log, as an error or a warning.
+void logFindings(const Findings& findings);
+
+}  // namespace lorekit_player

@@ -1,0 +1,37 @@
+#pragma once
+
+// The passes of `lorekit check`: each looks at one kind of mistake a story can make and still
+// load. They run in the order of checkPasses(), after the story loader's own checks; a new
+// feature adds its pass to that list.
+
+#include <vector>
+
+#include "player/check_findings.h"
+#include "player/checked_story.h"
+
+namespace lorekit_player {
+
+struct CheckPass {
+  const char* name;
+  void (*run)(const CheckedStory& story, Findings& findings);
+};
+
+const std::vector<CheckPass>& checkPasses();
+
+// Each in its own file (check_<name>.cpp).
+void checkBindings(const CheckedStory& story, Findings& findings);
+void checkSceneChanges(const CheckedStory& story, Findings& findings);
+void checkJumps(const CheckedStory& story, Findings& findings);
+void checkWaits(const CheckedStory& story, Findings& findings);
+void checkChannels(const CheckedStory& story, Findings& findings);
+void checkCaptions(const CheckedStory& story, Findings& findings);
+void checkTextIds(const CheckedStory& story, Findings& findings);
+
+// Everything the player checks before the first frame, then every pass.
+Findings checkStory(const std::filesystem::path& storyRoot);
+// Only the passes: what a story that loads can still get wrong.
+// `sentFromOutside`: trigger values that count as sent (see CheckedStory).
+void runCheckPasses(const std::filesystem::path& storyRoot, Findings& findings,
+                    const std::set<std::string>& sentFromOutside = {});
+
+}  // namespace lorekit_player
