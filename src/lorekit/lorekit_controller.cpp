@@ -1,6 +1,8 @@
 #include "lorekit/lorekit_controller.h"
 
 #include "engine/log/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "lorekit/lorekit_dispatch.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitController, "Brimwood.Lorekit.LorekitController")
@@ -17,6 +19,7 @@ void LorekitController::Start() {
     kept.push_back(container);
   }
   if (kept.size() < allSequences.size()) allSequences = std::move(kept);
+  linkMenu();
   if (allSequences.empty()) {
     GotoNextScene();
     return;
@@ -45,6 +48,18 @@ void LorekitController::Update() {
     StartRoutine(UnloadSequence());
   }
   if (!unloadingAssets) HandleSequenceInstantiation();
+}
+
+void LorekitController::linkMenu() {
+  engine::GameObject* uiController = world()->findWithTag("UIController");
+  if (uiController != nullptr && uiController->isAlive()) {
+    currentMenu = menuLink_ ? menuLink_(*this, *uiController) : nullptr;
+    return;
+  }
+  if (engine::GameObject* camera = world()->find("LoadingCamera")) {
+    failedText = camera->findChild("FailedLoad");
+    loadingText = camera->findChild("LoadingText");
+  }
 }
 
 void LorekitController::Trigger(const std::string& aValue) {

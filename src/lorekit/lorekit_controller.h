@@ -33,6 +33,12 @@ class LorekitController : public engine::Behaviour {
     }
   };
 
+  // Links a starting controller with the navigation menu on the scene object tagged
+  // "UIController"; installed by the app shell. Returns the menu component, or null.
+  using MenuLink = engine::Component* (*)(LorekitController& aController,
+                                          engine::GameObject& aUIController);
+  static void SetMenuLink(MenuLink aLink) { menuLink_ = aLink; }
+
   std::string identifier;
   std::string nextSceneAssetBundle;  // recorded; scenes load from the story folder
   std::string nextSceneName;
@@ -40,6 +46,11 @@ class LorekitController : public engine::Behaviour {
   int32_t sequenceIndex = 0;
   bool unloadingAssets = false;
   bool downloading = false;
+  // The kept navigation menu when the scene has a UI controller object; otherwise the
+  // loading screen's texts under the scene object named "LoadingCamera".
+  engine::Ref<engine::Component> currentMenu;
+  engine::Ref<engine::GameObject> failedText;
+  engine::Ref<engine::GameObject> loadingText;
 
   void Trigger(const std::string& aValue);
   void GotoNextScene();
@@ -57,7 +68,10 @@ class LorekitController : public engine::Behaviour {
         .stored<&LorekitController::allSequences>("allSequences")
         .runtime<&LorekitController::sequenceIndex>("sequenceIndex")
         .runtime<&LorekitController::unloadingAssets>("unloadingAssets")
-        .runtime<&LorekitController::downloading>("downloading");
+        .runtime<&LorekitController::downloading>("downloading")
+        .runtime<&LorekitController::currentMenu>("currentMenu")
+        .runtime<&LorekitController::failedText>("failedText")
+        .runtime<&LorekitController::loadingText>("loadingText");
   }
 
  protected:
@@ -66,6 +80,8 @@ class LorekitController : public engine::Behaviour {
 
  private:
   void instantiateCurrentTemplate();
+  void linkMenu();
+  static inline MenuLink menuLink_ = nullptr;
 };
 
 }  // namespace Brimwood::Lorekit

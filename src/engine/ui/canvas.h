@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/base/vector_math.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// A screen-space layer of UI widgets drawn over the scene. Canvases draw in order of
+// `sortingOrder`, lowest first (equal orders in scene order), so the highest is in front and
+// is the first the pointer meets. The widgets below a canvas are laid out in reference
+// pixels from the bottom-left of a `referenceResolution` screen, scaled to the real screen
+// by the smaller of its width and height ratios and centred on the other axis.
+class Canvas : public Behaviour {
+  ENGINE_CLASS(Canvas, Behaviour)
+ public:
+  int32_t sortingOrder = 0;
+  Vector2 referenceResolution{1024, 768};
+
+  static void DeclareFields(FieldList<Canvas>& fields) {
+    fields.stored<&Canvas::sortingOrder>("sortingOrder")
+        .stored<&Canvas::referenceResolution>("referenceResolution");
+  }
+  static bool ValidateLoaded(const Canvas& canvas, LoadContext& context);
+};
+
+}  // namespace engine
