@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kOneAction =
     "a step does exactly one of \"tap\", \"trigger\", \"back\", \"down\", \"move\", \"up\", "
-    "\"drag\", \"touches\"";
+    "\"drag\", \"touches\", \"pinch\"";
 
 void loadDrag(InputStep& step, const nlohmann::json& value, LoadContext& context) {
   if (!value.is_object()) {
@@ -33,6 +33,35 @@ void loadDrag(InputStep& step, const nlohmann::json& value, LoadContext& context
   }
   for (const char* needed : {"from", "to", "seconds"}) {
     if (!value.contains(needed)) context.fail(std::string("a drag needs \"") + needed + "\"");
+  }
+}
+
+void loadPinch(InputStep& step, const nlohmann::json& value, LoadContext& context) {
+  if (!value.is_object()) {
+    context.fail("expected {\"center\": [x, y], \"from\": d, \"to\": d, \"seconds\": s}");
+    return;
+  }
+  const auto spread = [&](float& into, const nlohmann::json& part) {
+    if (FieldCodec<float>::load(into, part, context) && !(into >= 0))
+      context.fail("a finger distance cannot be less than 0");
+  };
+  for (const auto& [key, part] : value.items()) {
+    auto scope = context.at(key);
+    if (key == "center") {
+      FieldCodec<Vector2>::load(step.position, part, context);
+    } else if (key == "from") {
+      spread(step.fromSpread, part);
+    } else if (key == "to") {
+      spread(step.toSpread, part);
+    } else if (key == "seconds") {
+      if (FieldCodec<float>::load(step.seconds, part, context) && !(step.seconds >= 0))
+        context.fail("a pinch cannot take less than 0 seconds");
+    } else {
+      context.fail("unknown key \"" + key + "\"");
+    }
+  }
+  for (const char* needed : {"center", "from", "to", "seconds"}) {
+    if (!value.contains(needed)) context.fail(std::string("a pinch needs \"") + needed + "\"");
   }
 }
 
@@ -68,6 +97,9 @@ InputStep loadStep(const nlohmann::json& node, LoadContext& context) {
     } else if (key == "drag") {
       action(InputStep::Kind::Drag);
       loadDrag(step, value, context);
+    } else if (key == "pinch") {
+      action(InputStep::Kind::Pinch);
+      loadPinch(step, value, context);
     } else if (key == "touches") {
       action(InputStep::Kind::Touches);
       FieldCodec<std::vector<Vector2>>::load(step.touches, value, context);

@@ -12,6 +12,9 @@
 //   {"time": 1, "up": [x, y]}                     ... goes up there
 //   {"time": 1, "drag": {"from": [x, y], "to": [x, y], "seconds": s}}
 //   {"time": 1, "touches": [[x, y], ...]}         the fingers held from then on
+//   {"time": 1, "pinch": {"center": [x, y], "from": d, "to": d, "seconds": s}}
+//                                                 two fingers, side by side, from one
+//                                                 spread to another
 // Positions are input pixels (origin bottom-left), or world units with "units": "world".
 
 #include <cstdint>
@@ -27,10 +30,11 @@ namespace engine {
 struct InputStep {
   std::optional<double> time;
   std::optional<uint64_t> frame;
-  enum class Kind { Tap, Trigger, Back, Down, Move, Up, Drag, Touches } kind = Kind::Tap;
-  Vector2 position;   // tap, down, move, up; a drag's start
-  Vector2 to;         // a drag's end
-  float seconds = 0;  // how long a drag takes
+  enum class Kind { Tap, Trigger, Back, Down, Move, Up, Drag, Touches, Pinch } kind = Kind::Tap;
+  Vector2 position;                    // tap, down, move, up; a drag's start; a pinch's centre
+  Vector2 to;                          // a drag's end
+  float seconds = 0;                   // how long a drag or a pinch takes
+  float fromSpread = 0, toSpread = 0;  // a pinch's finger distances
   std::vector<Vector2> touches;
   bool worldUnits = false;  // positions are world units, mapped with the frame's main view
   std::string value;

@@ -26,6 +26,7 @@ ScriptedInput::ScriptedInput(std::vector<InputStep> steps, TriggerSender sendTri
   size_t mostFingers = 0;
   for (size_t i = 0; i < steps_.size(); ++i) {
     mostFingers = std::max(mostFingers, steps_[i].touches.size());
+    if (steps_[i].kind == InputStep::Kind::Pinch) mostFingers = std::max<size_t>(mostFingers, 2);
     (steps_[i].frame ? byFrame_ : byTime_).push_back(i);
   }
   fingers_.resize(mostFingers);
@@ -50,6 +51,7 @@ void ScriptedInput::beforeFrame(World& world, uint64_t frame, double frameTime) 
   }
   ageFingers(input);
   advanceDrag(world, frameTime);
+  advancePinch(world, frameTime);
   due_.clear();
   takeDue(byFrame_, nextByFrame_, [frame](const InputStep& step) { return frame >= *step.frame; });
   takeDue(byTime_, nextByTime_,
@@ -88,7 +90,13 @@ void ScriptedInput::apply(const InputStep& step, World& world, double frameTime)
       press(input, position, false);
       break;
     case InputStep::Kind::Touches:
+      pinch_.reset();
       setTouches(step.touches, step.worldUnits, world);
+      break;
+    case InputStep::Kind::Pinch:
+      pinch_ = Pinch{step.position, step.fromSpread, step.toSpread,
+                     step.seconds,  frameTime,       step.worldUnits};
+      placePinch(*pinch_, pinch_->from, world);
       break;
     case InputStep::Kind::Trigger:
       if (sendTrigger_) sendTrigger_(step.value, step.controller);
@@ -129,8 +137,28 @@ void ScriptedInput::advanceDrag(World& world, double frameTime) {
   }
 }
 
-void ScriptedInput::setTouches(const std::vector<Vector2>& positions, bool worldUnits,
-                               World& world) {
+void ScriptedInput::advancePinch(World& world, double frameTime) {
+  if (!pinch_) return;
+  if (pinch_->atEnd) {
+    pinch_.reset();
+    setTouches({}, false, world);
+    return;
+  }
+  const double gone = frameTime - pinch_->startTime;
+  const bool over = gone + kTimeSlack >= pinch_->seconds;
+  const float t = over ? 1.0f : static_cast<float>(gone / pinch_->seconds);
+  placePinch(*pinch_, pinch_->from + (pinch_->to - pinch_->from) * t, world);
+  pinch_->atEnd = over;
+}
+
+void ScriptedInput::placePinch(const Pinch& pinch, float spread, World& world) {
+  const float half = spread * 0.5f;
+  const Vector2 fingers[2] = {{pinch.center.x - half, pinch.center.y},
+                              {pinch.center.x + half, pinch.center.y}};
+  setTouches(fingers, pinch.worldUnits, world);
+}
+
+void ScriptedInput::setTouches(std::span<const Vector2> positions, bool worldUnits, World& world) {
   Input& input = world.input();
   for (size_t id = 0; id < fingers_.size(); ++id) {
     Finger& f = fingers_[id];

@@ -11,9 +11,14 @@
 // - A drag goes down at "from" in its step's frame, moves along the straight line each
 //   later frame by the game time gone, and goes up at "to" in the frame its time is over
 //   (the next frame for 0 seconds). A drag that starts while one runs takes over from it.
+// - A pinch puts fingers 0 and 1 side by side, level, `from` apart around the centre in its
+//   step's frame, moves them each later frame by the game time gone, stands them `to`
+//   apart in the frame its time is over (the next frame for 0 seconds), and lifts both in
+//   the frame after. A touches step or another pinch takes over from a pinch that runs.
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,14 @@ class ScriptedInput final : public InputSource {
     double startTime = 0;
     bool worldUnits = false;
   };
+  struct Pinch {
+    Vector2 center;
+    float from = 0, to = 0;
+    float seconds = 0;
+    double startTime = 0;
+    bool worldUnits = false;
+    bool atEnd = false;  // stood at `to` last frame: lift the fingers now
+  };
   struct Finger {
     bool held = false;
     Vector2 position;
@@ -49,7 +62,9 @@ class ScriptedInput final : public InputSource {
   void apply(const InputStep& step, World& world, double frameTime);
   void ageFingers(Input& input);
   void advanceDrag(World& world, double frameTime);
-  void setTouches(const std::vector<Vector2>& positions, bool worldUnits, World& world);
+  void advancePinch(World& world, double frameTime);
+  void placePinch(const Pinch& pinch, float spread, World& world);
+  void setTouches(std::span<const Vector2> positions, bool worldUnits, World& world);
   void press(Input& input, Vector2 position, bool touch);
   void release(Input& input, Vector2 position);
 
@@ -67,6 +82,7 @@ class ScriptedInput final : public InputSource {
   std::vector<size_t> due_;  // this frame's steps, in file order; room for all of them
   bool releasePending_ = false;
   std::optional<Drag> drag_;
+  std::optional<Pinch> pinch_;
   std::vector<Finger> fingers_;  // by finger id; sized once for the timeline's most fingers
 };
 

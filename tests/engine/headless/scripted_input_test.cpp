@@ -40,7 +40,17 @@ TEST(InputTimelineFile, EachProblemIsReportedWithTheFileAndItsPointer) {
       {"two actions",
        R"([{"time": 1, "down": [0, 0], "up": [1, 1]}])",
        {"/0: a step does exactly one of \"tap\", \"trigger\", \"back\", \"down\", \"move\", "
-        "\"up\", \"drag\", \"touches\""}},
+        "\"up\", \"drag\", \"touches\", \"pinch\""}},
+      {"pinch without its spreads",
+       R"([{"time": 1, "pinch": {"center": [0, 0], "seconds": 1}}])",
+       {"/0/pinch: a pinch needs \"from\"", "/0/pinch: a pinch needs \"to\""}},
+      {"pinch with a negative spread or time",
+       R"([{"time": 1, "pinch": {"center": [0, 0], "from": -1, "to": 5, "seconds": -2}}])",
+       {"/0/pinch/from: a finger distance cannot be less than 0",
+        "/0/pinch/seconds: a pinch cannot take less than 0 seconds"}},
+      {"pinch not an object",
+       R"([{"time": 1, "pinch": 3}])",
+       {"/0/pinch: expected {\"center\": [x, y], \"from\": d, \"to\": d, \"seconds\": s}"}},
       {"unknown units",
        R"([{"time": 1, "move": [0, 0], "units": "inches"}])",
        {"/0/units: units are \"pixels\" or \"world\", not \"inches\""}},
@@ -211,6 +221,42 @@ TEST_F(TimelinePlay, TouchesKeepTheirPhasesAcrossFramesAndTheFirstIsThePointer) 
     pointer.push_back(expected[i].pointer);
   }
   expectPointer(seen, pointer);
+}
+
+TEST_F(TimelinePlay, APinchMovesTwoLevelFingersFromOneSpreadToTheOtherThenLiftsThem) {
+  play(R"([{"frame": 2, "pinch": {"center": [500, 300], "from": 400, "to": 200, "seconds": 0.2}},
+           {"frame": 7, "pinch": {"center": [0, 0], "from": 10, "to": 10, "seconds": 0}},
+           {"frame": 8, "touches": [[5, 5]]}])",
+       9);
+  using P = Touch::Phase;
+  // Finger 0's and finger 1's x, both at y 300, by frame; -1: no fingers.
+  struct Expected {
+    float a, b;
+    P phase;
+  };
+  const Expected expected[] = {{-1, -1, P::Began},   {300, 700, P::Began}, {350, 650, P::Moved},
+                               {400, 600, P::Moved}, {400, 600, P::Ended}, {-1, -1, P::Began}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const auto& touches = seen[i].touches;
+    if (expected[i].a < 0) {
+      EXPECT_TRUE(touches.empty()) << "frame " << i + 1;
+      continue;
+    }
+    ASSERT_EQ(touches.size(), 2u) << "frame " << i + 1;
+    EXPECT_EQ(touches[0].position, (Vector2{expected[i].a, 300})) << "frame " << i + 1;
+    EXPECT_EQ(touches[1].position, (Vector2{expected[i].b, 300})) << "frame " << i + 1;
+    EXPECT_EQ(touches[0].phase, expected[i].phase) << "frame " << i + 1;
+    EXPECT_EQ(touches[1].phase, expected[i].phase) << "frame " << i + 1;
+  }
+  EXPECT_TRUE(seen[1].pointerDown) << "finger 0 presses the pointer";
+  EXPECT_TRUE(seen[4].pointerUp);
+  // A touches step takes over from a pinch that runs: the zero-length pinch, at its end in
+  // frame 8, lifts nothing in frame 9; only the finger the step leaves out goes.
+  ASSERT_EQ(seen[7].touches.size(), 2u);
+  EXPECT_EQ(seen[7].touches[0].position, (Vector2{5, 5}));
+  EXPECT_EQ(seen[7].touches[1].phase, P::Ended);
+  ASSERT_EQ(seen[8].touches.size(), 1u);
+  EXPECT_EQ(seen[8].touches[0].phase, P::Stationary);
 }
 
 // Trigger steps, each sending its own value, played into a bare world at 10 frames a second;
