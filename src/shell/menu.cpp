@@ -109,7 +109,7 @@ void Menu::stepClosed(float length) {
     player.setTime(animationName, pinch.get()->GetValue());
     return;
   }
-  if (!settle(player.length(animationName) * 0.5f)) return;
+  if (!settle(length * 0.5f, false)) return;
   if (timeCache > length * 0.5f) {
     setRelays(true);
     open = true;
@@ -144,7 +144,7 @@ void Menu::stepOpen(float length) {
                                                       : length + gesture.GetValue());
     return;
   }
-  if (!settle(length * 0.5f)) return;
+  if (!settle(length * 0.5f, true)) return;
   if (timeCache < length * 0.5f) {
     setSortingOrder(0);
     LorekitInteractable::setCanInteract(true);
@@ -158,11 +158,14 @@ void Menu::stepOpen(float length) {
   isClosing = false;
 }
 
-bool Menu::settle(float halfLength) {
+bool Menu::settle(float halfLength, bool openAtHalf) {
   engine::Animation& player = *targetAnimation.get();
   if (initiateAutoAnimate) {
     timeCache = player.time(animationName);
-    player.setSpeed(animationName, player.time(animationName) > halfLength ? 1.0f : -1.0f);
+    // The clip plays towards the end the menu will be at: an open menu released at exactly
+    // half stays open, so its clip plays on to open too.
+    const bool towardsOpen = timeCache > halfLength || (openAtHalf && timeCache == halfLength);
+    player.setSpeed(animationName, towardsOpen ? 1.0f : -1.0f);
     initiateAutoAnimate = false;
     finishAnimation = true;
   }

@@ -137,7 +137,8 @@ class Menu : public engine::Behaviour {
 
  private:
   // The part of the step when no pinch is in progress; true once the clip has settled.
-  bool settle(float halfLength);
+  // `openAtHalf`: a clip released at exactly half its length plays on to open.
+  bool settle(float halfLength, bool openAtHalf);
   void stepClosed(float length);
   void stepOpen(float length);
   void setSortingOrder(int32_t order);
