@@ -10,8 +10,10 @@
 // [x] UI images and texts, in tree order over the scene: centred on their localPosition in
 //     pixels from the bottom-left, turned by localRotation; images at their sprite's pixel
 //     size times localScale; texts white, wrapped to the screen width
+// [x] canvases over all that (sdl_canvas_drawing.h); the objects under a canvas are drawn
+//     only there
 // [ ] camera depth, rotation and viewport rectangles; several cameras
-// [ ] tints, sorting layers, canvas scaling and anchors
+// [ ] tints, sorting layers, canvas anchors
 // A frame that changes nothing allocates nothing: the lists below keep their capacity and
 // textures are cached (sprites per asset, texts per label and content).
 
@@ -21,6 +23,7 @@
 #include <SDL.h>
 
 #include "engine/camera/view_mapping.h"
+#include "engine/sdl/sdl_canvas_drawing.h"
 #include "engine/sdl/sdl_sprite_textures.h"
 #include "engine/sdl/sdl_text_textures.h"
 
@@ -68,6 +71,7 @@ class SdlSceneRenderer {
   const Camera* camera_ = nullptr;
   std::vector<SpriteDraw> spriteDraws_;
   std::vector<UiDraw> uiDraws_;
+  SdlCanvasDrawing canvases_{renderer_, sprites_, texts_};
 };
 
 }  // namespace engine

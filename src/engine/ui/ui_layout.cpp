@@ -99,7 +99,7 @@ bool placeOnCanvas(const GameObject& object, Vector2 screenSize, UiPlacement& pl
     scale = {scale.x * transform.localScale.x, scale.y * transform.localScale.y};
     rotation += transform.localRotation;
   }
-  if (canvasObject == nullptr || !placement.canvas->enabled) return false;
+  if (canvasObject == nullptr || !placement.canvas->shows()) return false;
   const CanvasMapping mapping = mappingOf(*placement.canvas, screenSize);
   placement.centre = {mapping.offset.x + position.x * mapping.factor,
                       mapping.offset.y + position.y * mapping.factor};
@@ -114,7 +114,7 @@ GameObject* uiObjectAt(const World& world, Vector2 inputPixels) {
   int32_t bestOrder = 0;
   // Scene order: of two canvases with one sorting order, the later one is in front.
   world.forEachActiveComponent<Canvas>([&](const Canvas& canvas) {
-    if (!canvas.enabled || (best != nullptr && canvas.sortingOrder < bestOrder)) return;
+    if (!canvas.shows() || (best != nullptr && canvas.sortingOrder < bestOrder)) return;
     if (const GameObject* hit = lastHit(*canvas.gameObject(), screen, inputPixels)) {
       best = hit;
       bestOrder = canvas.sortingOrder;
