@@ -18,7 +18,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 STORY ?= stories/sample
-PLAY_SECONDS ?= 16
+PLAY_SECONDS ?= 31
 
 # Without a display server the player must not try to open a window; it then plays the
 # story's own play-through timeline, if it has one, so the taps and drags show in its log.

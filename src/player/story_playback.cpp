@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/device/local_date.h"
+#include "engine/headless/headless_platform.h"
 #include "engine/log/log.h"
 #include "engine/story/story.h"
 #include "lorekit/lorekit_dispatch.h"
@@ -70,7 +71,15 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
       runtime_(worldSettingsFor(manifest, options), std::move(platform)) {
   runtime_.world().resources() = std::move(checkedAssets);
   if (trace) runtime_.trace().setSink(std::move(trace));
-  if (!timeline.empty()) scriptedInput_.emplace(std::move(timeline), sendTrigger);
+  if (!timeline.empty()) {
+    scriptedInput_.emplace(std::move(timeline), sendTrigger);
+    // Only a headless device can be turned by a timeline; a window follows its own.
+    if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&runtime_.platform())) {
+      engine::HeadlessDisplay& display = headless->display();
+      scriptedInput_->setDeviceTurner(
+          [&display](engine::ScreenOrientation turned) { display.turnDevice(turned); });
+    }
+  }
   logToken_ = runtime_.log().addSink([this](engine::LogLevel level, std::string_view message) {
     repeatedLines_.line(level, message);
   });

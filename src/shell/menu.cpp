@@ -18,6 +18,18 @@ using Brimwood::Lorekit::LorekitInteractable;
 
 constexpr const char* kTitleScene = "01_Intro";
 
+// The clip plays when it moves towards an end it has not reached yet: held at speed 0, or
+// arrived at an end, it rests.
+bool moving(const engine::AnimationState& clip) {
+  return clip.playing && ((clip.speed > 0 && clip.time < clip.length()) ||
+                          (clip.speed < 0 && clip.time > 0));
+}
+
+void scrub(engine::AnimationState& clip, float seconds) {
+  clip.speed = 0;
+  clip.time = std::clamp(seconds, 0.0f, clip.length());
+}
+
 void traceMenu(const char* state) {
   if (engine::traceEnabled()) engine::traceEvent("menu", {{"state", state}});
 }
@@ -65,7 +77,7 @@ void Menu::Start() {
   pinch = gameObject()->GetComponent<PinchGesture>();
   if (engine::Animation* player = targetAnimation.get()) {
     player->Play(animationName);
-    player->setSpeed(animationName, 0);
+    if (engine::AnimationState* clip = player->state(animationName)) clip->speed = 0;
   }
   showMenuObject(false);
   myCanvas = gameObject()->GetComponent<engine::Canvas>();
@@ -84,19 +96,19 @@ void Menu::Start() {
 
 void Menu::Update() {
   engine::Animation* player = targetAnimation.get();
-  if (player == nullptr || pinch.get() == nullptr) return;
-  const float length = player->length(animationName);
+  engine::AnimationState* clip = player ? player->state(animationName) : nullptr;
+  if (clip == nullptr || pinch.get() == nullptr) return;
   if (open) {
-    stepOpen(length);
+    stepOpen(*player, *clip);
   } else {
-    stepClosed(length);
+    stepClosed(*player, *clip);
   }
 }
 
-void Menu::stepClosed(float length) {
-  engine::Animation& player = *targetAnimation.get();
+void Menu::stepClosed(engine::Animation& player, engine::AnimationState& clip) {
+  const float length = clip.length();
   if (pinching()) {
-    if (!player.IsPlaying(animationName) && !initiateAutoAnimate) {
+    if (!moving(clip) && !initiateAutoAnimate) {
       showMenuObject(true);
       LorekitInteractable::setCanInteract(false);
       setSortingOrder(2);
@@ -105,11 +117,10 @@ void Menu::stepClosed(float length) {
       isInMenu = true;
       isOpening = true;
     }
-    player.setSpeed(animationName, 0);
-    player.setTime(animationName, pinch.get()->GetValue());
+    scrub(clip, pinch.get()->GetValue());
     return;
   }
-  if (!settle(length * 0.5f, false)) return;
+  if (!settle(clip, false)) return;
   if (timeCache > length * 0.5f) {
     setRelays(true);
     open = true;
@@ -126,10 +137,10 @@ void Menu::stepClosed(float length) {
   }
 }
 
-void Menu::stepOpen(float length) {
-  engine::Animation& player = *targetAnimation.get();
+void Menu::stepOpen(engine::Animation& player, engine::AnimationState& clip) {
+  const float length = clip.length();
   if (pinching()) {
-    if (!player.IsPlaying(animationName) && !initiateAutoAnimate) {
+    if (!moving(clip) && !initiateAutoAnimate) {
       for (size_t i = 0; i < buttons.size(); ++i) {
         if (engine::UIEventRelay* relay = buttonEvents[i].get()) relay->setEnabled(false);
         if (engine::Animator* animator = buttonAnimators[i].get()) animator->SetTrigger("ButtonOut");
@@ -138,13 +149,12 @@ void Menu::stepOpen(float length) {
       initiateAutoAnimate = true;
       isClosing = true;
     }
-    player.setSpeed(animationName, 0);
     const PinchGesture& gesture = *pinch.get();
-    player.setTime(animationName, gesture.IsForcing() ? std::abs(length - gesture.GetValue())
-                                                      : length + gesture.GetValue());
+    scrub(clip, gesture.IsForcing() ? std::abs(length - gesture.GetValue())
+                                    : length + gesture.GetValue());
     return;
   }
-  if (!settle(length * 0.5f, true)) return;
+  if (!settle(clip, true)) return;
   if (timeCache < length * 0.5f) {
     setSortingOrder(0);
     LorekitInteractable::setCanInteract(true);
@@ -158,18 +168,18 @@ void Menu::stepOpen(float length) {
   isClosing = false;
 }
 
-bool Menu::settle(float halfLength, bool openAtHalf) {
-  engine::Animation& player = *targetAnimation.get();
+bool Menu::settle(engine::AnimationState& clip, bool openAtHalf) {
+  const float halfLength = clip.length() * 0.5f;
   if (initiateAutoAnimate) {
-    timeCache = player.time(animationName);
+    timeCache = clip.time;
     // The clip plays towards the end the menu will be at: an open menu released at exactly
     // half stays open, so its clip plays on to open too.
     const bool towardsOpen = timeCache > halfLength || (openAtHalf && timeCache == halfLength);
-    player.setSpeed(animationName, towardsOpen ? 1.0f : -1.0f);
+    clip.speed = towardsOpen ? 1.0f : -1.0f;
     initiateAutoAnimate = false;
     finishAnimation = true;
   }
-  if (player.IsPlaying(animationName) || !finishAnimation) return false;
+  if (moving(clip) || !finishAnimation) return false;
   finishAnimation = false;
   return true;
 }

@@ -138,9 +138,9 @@ class Menu : public engine::Behaviour {
  private:
   // The part of the step when no pinch is in progress; true once the clip has settled.
   // `openAtHalf`: a clip released at exactly half its length plays on to open.
-  bool settle(float halfLength, bool openAtHalf);
-  void stepClosed(float length);
-  void stepOpen(float length);
+  bool settle(engine::AnimationState& clip, bool openAtHalf);
+  void stepClosed(engine::Animation& player, engine::AnimationState& clip);
+  void stepOpen(engine::Animation& player, engine::AnimationState& clip);
   void setSortingOrder(int32_t order);
   void setRelays(bool on);
   void showMenuObject(bool shown);

@@ -1,23 +1,24 @@
-// The sample's tap and drag pages played headless from the documented play-through timeline:
-// each tap, the stamped star, the button and the three apples show in the trace and move the
-// story on.
+// The sample's pages played headless from the documented play-through timeline: each tap, the
+// stamped star, the button, the three apples, and the pinch, swipe, shake and tilt of the
+// gesture pages show in the trace and move the story on.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/run_player.h"
 
 namespace {
 
-e2e::PlayerRun playThrough(std::vector<std::string> extra = {}) {
+e2e::PlayerRun playThrough(std::vector<std::string> extra = {}, const char* seconds = "16") {
   std::vector<std::string> args{"play",
                                 e2e::sourcePath("stories/sample"),
                                 "--headless",
                                 "--seconds",
-                                "16",
+                                seconds,
                                 "--input",
                                 e2e::sourcePath("stories/sample/input/play-through.json")};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -60,8 +61,9 @@ TEST(SamplePages, TapsAStampAButtonAndThreeApplesMoveTheStoryOn) {
     if (state["object"] == "Next") nextStates.push_back(state["state"]);
   EXPECT_EQ(nextStates, (std::vector<std::string>{"up", "down", "up"}));
   const auto scenes = run.ofType("scene");
-  ASSERT_EQ(scenes.size(), 4u);
+  ASSERT_EQ(scenes.size(), 5u);
   EXPECT_EQ(scenes[3]["name"], "04_Basket");
+  EXPECT_EQ(scenes[4]["name"], "05_Pinch") << "a full basket lingers, then the gesture pages";
   // The finished page's objects are unloaded first, so the next page loads a frame later.
   EXPECT_EQ(scenes[3]["frame"], run.log("On to the basket")->at("frame").get<int>() + 1);
 
@@ -89,6 +91,61 @@ TEST(SamplePages, TheNewPagesAreNarratedAndCaptionedInTheLanguageAskedFor) {
         "Er quietscht und winkt dir zu!", "Leg die drei Äpfel in den Korb.",
         "Der Korb ist voll. Danke!"}) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), german), captions.end()) << german;
+  }
+}
+
+// "type detail" of the records that show what the gesture pages did, in order.
+std::vector<std::string> gestureSteps(const e2e::PlayerRun& run) {
+  std::vector<std::string> steps;
+  bool gesturePages = false, jarShaken = false;
+  for (const auto& record : run.trace) {
+    const std::string type = record.value("type", "");
+    if (type == "scene" && record["index"].get<int>() >= 4) gesturePages = true;
+    if (!gesturePages) continue;
+    if (type == "scene") {
+      steps.push_back("scene " + record["name"].get<std::string>());
+    } else if (type == "pinch_start" || type == "pinch_end") {
+      steps.push_back(type);
+    } else if (type == "swipe") {
+      steps.push_back("swipe " + record["state"].get<std::string>());
+    } else if (type == "tilt") {
+      steps.push_back(record["tracking"] == true ? "tilt on" : "tilt off");
+    } else if (type == "trigger") {
+      // A shake sends in every frame it lasts; the first one is the one that counts.
+      if (record["value"] == "jar-shaken" && std::exchange(jarShaken, true)) continue;
+      steps.push_back("trigger " + record["value"].get<std::string>());
+    }
+  }
+  return steps;
+}
+
+TEST(SamplePages, APinchASwipeAShakeAndATiltPlayTheGesturePages) {
+  const auto run = playThrough({"--language", "fr"}, "31");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(
+      gestureSteps(run),
+      (std::vector<std::string>{"scene 05_Pinch", "pinch_start", "pinch_end", "scene 06_Drawer",
+                                "swipe start", "swipe end", "trigger drawer-open", "scene 07_Jar",
+                                "trigger jar-shaken", "scene 08_Ball", "tilt on", "tilt off"}));
+  for (const char* line :
+       {"On to the drawer", "The drawer is open", "The beans rattle", "Goodnight, little ball"})
+    EXPECT_TRUE(run.log(line).has_value()) << line;
+  EXPECT_EQ(run.ofType("pinch_start")[0]["forced"], false) << "real fingers";
+  // The ball rolled right to its area's edge, then back left, and stays where it stopped.
+  const auto tilts = run.ofType("tilt");
+  ASSERT_EQ(tilts.size(), 2u);
+  EXPECT_LT(tilts[1]["x"].get<double>(), 5.5);
+  EXPECT_GT(tilts[1]["x"].get<double>(), 0.0);
+  EXPECT_EQ(run.trace.back()["scene"], "08_Ball");
+
+  std::vector<std::string> captions;
+  for (const auto& caption : run.ofType("caption")) captions.push_back(caption["text"]);
+  for (const char* french :
+       {"Pince deux doigts pour ouvrir le menu.",
+        "Fais glisser le tiroir vers la droite pour l’ouvrir.", "Une chaussette ! Bravo.",
+        "Secoue le bocal pour entendre les haricots !", "Ça cliquette !",
+        "Penche la tablette pour faire rouler la balle.", "Youpi ! Bonne nuit, petite balle."}) {
+    EXPECT_NE(std::find(captions.begin(), captions.end(), french), captions.end()) << french;
   }
 }
 

@@ -8,6 +8,7 @@
 //   w.fingers({{100, 100}, {300, 100}});
 //   w.frame();
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace gesture_test {
 
 class GestureWorld {
  public:
+  explicit GestureWorld(std::unique_ptr<engine::Platform> platform = nullptr)
+      : runtime({}, std::move(platform)) {}
+
   engine::Runtime runtime;
   engine::World& world = runtime.world();
   sound_test::TraceRecorder trace{
@@ -33,6 +37,29 @@ class GestureWorld {
           {static_cast<int>(i), positions[i], engine::Touch::Phase::Moved});
   }
   void frame(float seconds = 0.125f) { world.step(seconds); }
+
+  // The primary pointer at input pixels (x, y): pressed, held or released in the next frame.
+  void press(engine::Vector2 at) { pointer(at, true, true, false); }
+  void hold(engine::Vector2 at) { pointer(at, false, true, false); }
+  void release(engine::Vector2 at) { pointer(at, false, false, true); }
+  void pointer(engine::Vector2 at, bool down, bool held, bool up) {
+    engine::Input& input = world.input();
+    input.pointerPosition = at;
+    input.pointerDown = down;
+    input.pointerHeld = held;
+    input.pointerUp = up;
+  }
+
+  // `key` of every trace record of `type`, as text, in order.
+  std::vector<std::string> valuesOf(const std::string& type, const std::string& key) const {
+    std::vector<std::string> values;
+    for (const nlohmann::json& record : trace.records) {
+      if (record.at("type") != type) continue;
+      const nlohmann::json& value = record.at(key);
+      values.push_back(value.is_string() ? value.get<std::string>() : value.dump());
+    }
+    return values;
+  }
 
   std::vector<std::string> types() const {
     std::vector<std::string> found;

@@ -130,8 +130,8 @@ class ShellWorld {
     release();
   }
 
-  float clipTime() const {
-    return menu->targetAnimation.get()->time("menu_slide");
+  float clipTime() {
+    return menu->targetAnimation.get()->state("menu_slide")->time;
   }
   bool canInteract() const { return Brimwood::Lorekit::LorekitInteractable::canInteract(); }
   bool voiceMuted() const {

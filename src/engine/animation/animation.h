@@ -1,65 +1,71 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/animation/animation_clip.h"
-#include "engine/animation/clip_pose.h"
+#include "engine/animation/clip_player.h"
 #include "engine/object/ref.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
-// Plays clips by name on its own scene object, one at a time, each pass under the control of
-// the code that drives it: the time can be scrubbed and the speed may be negative, so a clip
-// plays backwards. Menus and panels slide with it. A clip that does not loop stops playing
-// when it reaches either end and holds that pose; a looping one wraps. It fires no events.
+// One clip of an Animation, with its own playback time and speed.
+struct AnimationState {
+  using Record = AnimationState;
+  static constexpr const char* RecordName = "AnimationState";
+  Ref<AnimationClip> clip;
+  float time = 0;   // seconds into the clip
+  float speed = 1;  // negative plays backwards
+  bool playing = false;
+
+  float length() const {
+    const AnimationClip* c = clip.get();
+    return c ? c->length : 0;
+  }
+  static void DeclareFields(FieldList<AnimationState>& fields) {
+    fields.runtime<&AnimationState::clip>("clip")
+        .runtime<&AnimationState::time>("time")
+        .runtime<&AnimationState::speed>("speed")
+        .runtime<&AnimationState::playing>("playing");
+  }
+};
+
+// Plays its object's clips by name, one at a time, each with its own time and speed, which a
+// component may set at any moment (scrubbing). A clip is named after its file:
+// "Animations/open.anim.json" is "open".
 //
-// A clip is named after its file: "Animations/menu_open.anim.json" is "menu_open".
+// Each Update moves the playing clip's time by deltaTime x its speed and poses the object at
+// that time. A looping clip wraps around either way; one that does not loop stops moving at
+// its start or end and stays playing there. Clip events do not fire: the clips are posed at
+// a time, not played through (an Animator plays clips with their events).
 class Animation : public Behaviour {
   ENGINE_CLASS(Animation, Behaviour)
  public:
   std::vector<Ref<AnimationClip>> clips;
 
-  // Starts the named clip at time 0 with speed 1 and poses the object; any other clip stops.
-  // False (and a warning) when no clip has that name.
+  // Plays the named clip from time 0 and stops (and rewinds) the one playing; a clip that is
+  // already playing goes on from its time. An unknown name logs a warning and plays nothing.
   bool Play(std::string_view clipName);
-  void Stop();
-  // The named clip is the one played, moves (speed not 0) and has not reached its end.
-  bool IsPlaying(std::string_view clipName) const;
-
-  // The played clip's state. Reads give 0 and writes do nothing for a clip that is not the
-  // one last played.
-  float time(std::string_view clipName) const;
-  void setTime(std::string_view clipName, float seconds);  // scrubs: poses at once
-  float speed(std::string_view clipName) const;
-  void setSpeed(std::string_view clipName, float value);
-  float length(std::string_view clipName) const;
+  // The named clip's state; null for an unknown name.
+  AnimationState* state(std::string_view clipName);
+  bool IsPlaying(std::string_view clipName);
+  // "open" for the clip of "open.anim.json" (or one named "open").
+  static std::string_view clipNameOf(const AnimationClip& clip);
 
   static void DeclareFields(FieldList<Animation>& fields) {
-    fields.stored<&Animation::clips>("clips")
-        .runtime<&Animation::current_>("current")
-        .runtime<&Animation::time_>("time")
-        .runtime<&Animation::speed_>("speed")
-        .runtime<&Animation::playing_>("playing");
+    fields.stored<&Animation::clips>("clips").runtime<&Animation::states_>("states");
   }
 
  protected:
   void Update() override;
 
  private:
-  const AnimationClip* find(std::string_view clipName) const;
-  const AnimationClip* playedNamed(std::string_view clipName) const;
-  void pose();
+  void buildStates();
 
-  Ref<AnimationClip> current_;
-  float time_ = 0;
-  float speed_ = 1;
-  bool playing_ = false;
-  PoseWarnings warnings_;
+  std::vector<AnimationState> states_;  // one per live clip, built on first use
+  ClipPlayer player_;                   // poses the playing clip
 };
-
-// A clip's name as Animation knows it: its asset name without a trailing ".anim".
-std::string_view animationClipName(const AnimationClip& clip);
 
 }  // namespace engine

@@ -23,7 +23,12 @@ Result<Screenshot> HeadlessDisplay::screenshot() {
 
 void HeadlessDisplay::lockOrientation(std::optional<ScreenOrientation> orientation) {
   locked_ = orientation;
-  if (orientation) orientation_ = *orientation;
+  orientation_ = orientation.value_or(deviceOrientation_);
+}
+
+void HeadlessDisplay::turnDevice(ScreenOrientation orientation) {
+  deviceOrientation_ = orientation;
+  if (!locked_) orientation_ = orientation;
 }
 
 void HeadlessPlatform::ScreenInput::beforeFrame(World& world, uint64_t, double) {

@@ -38,12 +38,16 @@ struct HeadlessPlatformSettings {
 class HeadlessDisplay final : public Display {
  public:
   HeadlessDisplay(Vector2 screenSize, ScreenOrientation orientation)
-      : screenSize_(screenSize), orientation_(orientation) {}
+      : screenSize_(screenSize), orientation_(orientation), deviceOrientation_(orientation) {}
   void present(const World&) override { ++framesPresented_; }
   Result<Screenshot> screenshot() override;
   Vector2 screenSize() const override { return screenSize_; }
   ScreenOrientation orientation() const override { return orientation_; }
+  // A lock holds the screen in one orientation; without one it follows the device.
   void lockOrientation(std::optional<ScreenOrientation> orientation) override;
+  // The device was turned (the input timeline's orientation steps). The screen keeps its
+  // size: a turned headless screen is not redrawn.
+  void turnDevice(ScreenOrientation orientation);
 
   uint64_t framesPresented() const { return framesPresented_; }
   std::optional<ScreenOrientation> lockedOrientation() const { return locked_; }
@@ -51,6 +55,7 @@ class HeadlessDisplay final : public Display {
  private:
   Vector2 screenSize_;
   ScreenOrientation orientation_;
+  ScreenOrientation deviceOrientation_;
   std::optional<ScreenOrientation> locked_;
   uint64_t framesPresented_ = 0;
 };

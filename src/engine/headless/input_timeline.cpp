@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* kOneAction =
     "a step does exactly one of \"tap\", \"trigger\", \"back\", \"down\", \"move\", \"up\", "
-    "\"drag\", \"touches\", \"pinch\"";
+    "\"drag\", \"touches\", \"pinch\", \"acceleration\", \"shake\", \"tilt\", "
+    "\"orientation\"";
 
 void loadDrag(InputStep& step, const nlohmann::json& value, LoadContext& context) {
   if (!value.is_object()) {
@@ -65,8 +66,52 @@ void loadPinch(InputStep& step, const nlohmann::json& value, LoadContext& contex
   }
 }
 
+void loadShake(InputStep& step, const nlohmann::json& value, LoadContext& context) {
+  if (!value.is_object()) {
+    context.fail("expected {\"strength\": g, \"seconds\": s}");
+    return;
+  }
+  for (const auto& [key, part] : value.items()) {
+    auto scope = context.at(key);
+    if (key == "strength") {
+      if (FieldCodec<float>::load(step.strength, part, context) && !(step.strength >= 0))
+        context.fail("a shake's strength cannot be less than 0");
+    } else if (key == "seconds") {
+      if (FieldCodec<float>::load(step.seconds, part, context) && !(step.seconds >= 0))
+        context.fail("a shake cannot take less than 0 seconds");
+    } else {
+      context.fail("unknown key \"" + key + "\"");
+    }
+  }
+  for (const char* needed : {"strength", "seconds"}) {
+    if (!value.contains(needed)) context.fail(std::string("a shake needs \"") + needed + "\"");
+  }
+}
+
+void loadOrientation(InputStep& step, const nlohmann::json& value, LoadContext& context) {
+  std::string name;
+  if (!FieldCodec<std::string>::load(name, value, context)) return;
+  const std::pair<const char*, ScreenOrientation> names[] = {
+      {"landscape-left", ScreenOrientation::LandscapeLeft},
+      {"landscape-right", ScreenOrientation::LandscapeRight},
+      {"portrait", ScreenOrientation::Portrait},
+      {"portrait-upside-down", ScreenOrientation::PortraitUpsideDown}};
+  for (const auto& [known, orientation] : names) {
+    if (name == known) {
+      step.orientation = orientation;
+      return;
+    }
+  }
+  context.fail(
+      "an orientation is \"landscape-left\", \"landscape-right\", \"portrait\" or "
+      "\"portrait-upside-down\", not \"" +
+      name + "\"");
+}
+
 bool hasPositions(InputStep::Kind kind) {
-  return kind != InputStep::Kind::Trigger && kind != InputStep::Kind::Back;
+  using K = InputStep::Kind;
+  return kind == K::Tap || kind == K::Down || kind == K::Move || kind == K::Up || kind == K::Drag ||
+         kind == K::Touches || kind == K::Pinch;
 }
 
 InputStep loadStep(const nlohmann::json& node, LoadContext& context) {
@@ -97,6 +142,15 @@ InputStep loadStep(const nlohmann::json& node, LoadContext& context) {
     } else if (key == "drag") {
       action(InputStep::Kind::Drag);
       loadDrag(step, value, context);
+    } else if (key == "acceleration" || key == "tilt") {
+      action(key == "tilt" ? InputStep::Kind::Tilt : InputStep::Kind::Acceleration);
+      FieldCodec<Vector3>::load(step.motion, value, context);
+    } else if (key == "shake") {
+      action(InputStep::Kind::Shake);
+      loadShake(step, value, context);
+    } else if (key == "orientation") {
+      action(InputStep::Kind::Orientation);
+      loadOrientation(step, value, context);
     } else if (key == "pinch") {
       action(InputStep::Kind::Pinch);
       loadPinch(step, value, context);

@@ -15,6 +15,10 @@
 //   {"time": 1, "pinch": {"center": [x, y], "from": d, "to": d, "seconds": s}}
 //                                                 two fingers, side by side, from one
 //                                                 spread to another
+//   {"time": 1, "acceleration": [x, y, z]}        the device's acceleration from then on
+//   {"time": 1, "shake": {"strength": g, "seconds": s}}   a jolt, then back to rest
+//   {"time": 1, "tilt": [x, y, z]}                the gyroscope's gravity from then on
+//   {"time": 1, "orientation": "portrait"}        the device is turned
 // Positions are input pixels (origin bottom-left), or world units with "units": "world".
 
 #include <cstdint>
@@ -24,17 +28,35 @@
 
 #include "engine/base/result.h"
 #include "engine/base/vector_math.h"
+#include "engine/platform/display.h"
 
 namespace engine {
 
 struct InputStep {
   std::optional<double> time;
   std::optional<uint64_t> frame;
-  enum class Kind { Tap, Trigger, Back, Down, Move, Up, Drag, Touches, Pinch } kind = Kind::Tap;
+  enum class Kind {
+    Tap,
+    Trigger,
+    Back,
+    Down,
+    Move,
+    Up,
+    Drag,
+    Touches,
+    Pinch,
+    Acceleration,
+    Shake,
+    Tilt,
+    Orientation
+  } kind = Kind::Tap;
   Vector2 position;                    // tap, down, move, up; a drag's start; a pinch's centre
   Vector2 to;                          // a drag's end
   float seconds = 0;                   // how long a drag or a pinch takes
   float fromSpread = 0, toSpread = 0;  // a pinch's finger distances
+  Vector3 motion;                      // acceleration or tilt, in standard gravities
+  float strength = 0;                  // a shake's acceleration
+  ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   std::vector<Vector2> touches;
   bool worldUnits = false;  // positions are world units, mapped with the frame's main view
   std::string value;

@@ -52,6 +52,7 @@ void ScriptedInput::beforeFrame(World& world, uint64_t frame, double frameTime) 
   ageFingers(input);
   advanceDrag(world, frameTime);
   advancePinch(world, frameTime);
+  advanceShake(input, frameTime);
   due_.clear();
   takeDue(byFrame_, nextByFrame_, [frame](const InputStep& step) { return frame >= *step.frame; });
   takeDue(byTime_, nextByTime_,
@@ -97,6 +98,21 @@ void ScriptedInput::apply(const InputStep& step, World& world, double frameTime)
       pinch_ = Pinch{step.position, step.fromSpread, step.toSpread,
                      step.seconds,  frameTime,       step.worldUnits};
       placePinch(*pinch_, pinch_->from, world);
+      break;
+    case InputStep::Kind::Acceleration:
+      shake_.reset();
+      input.acceleration = step.motion;
+      break;
+    case InputStep::Kind::Shake:
+      shake_ =
+          Shake{step.strength, step.seconds, frameTime, shake_ ? shake_->rest : input.acceleration};
+      input.acceleration = {step.strength, 0, 0};
+      break;
+    case InputStep::Kind::Tilt:
+      input.gravity = step.motion;
+      break;
+    case InputStep::Kind::Orientation:
+      if (turnDevice_) turnDevice_(step.orientation);
       break;
     case InputStep::Kind::Trigger:
       if (sendTrigger_) sendTrigger_(step.value, step.controller);
@@ -149,6 +165,17 @@ void ScriptedInput::advancePinch(World& world, double frameTime) {
   const float t = over ? 1.0f : static_cast<float>(gone / pinch_->seconds);
   placePinch(*pinch_, pinch_->from + (pinch_->to - pinch_->from) * t, world);
   pinch_->atEnd = over;
+}
+
+void ScriptedInput::advanceShake(Input& input, double frameTime) {
+  if (!shake_) return;
+  if (frameTime - shake_->startTime + kTimeSlack >= shake_->seconds) {
+    input.acceleration = shake_->rest;
+    shake_.reset();
+    return;
+  }
+  shake_->sign = -shake_->sign;
+  input.acceleration = {shake_->sign * shake_->strength, 0, 0};
 }
 
 void ScriptedInput::placePinch(const Pinch& pinch, float spread, World& world) {

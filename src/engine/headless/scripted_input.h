@@ -15,6 +15,10 @@
 //   step's frame, moves them each later frame by the game time gone, stands them `to`
 //   apart in the frame its time is over (the next frame for 0 seconds), and lifts both in
 //   the frame after. A touches step or another pinch takes over from a pinch that runs.
+// - acceleration and tilt hold from their frame on. A shake reads `strength` along x, its
+//   sign turning each frame, from its step's frame until `seconds` have passed; in that
+//   frame the acceleration is back to what it was before (an acceleration step ends it).
+// - orientation turns the device: it is handed to the device turner, if one is set.
 
 #include <functional>
 #include <optional>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "engine/headless/input_timeline.h"
+#include "engine/platform/display.h"
 #include "engine/platform/input_source.h"
 #include "engine/scene/world.h"
 
@@ -31,12 +36,15 @@ namespace engine {
 // Sends a trigger value into the story (to every controller, or to one by identifier).
 using TriggerSender =
     std::function<void(const std::string& value, const std::optional<std::string>& controller)>;
+// Turns the device the run stands for (the headless display follows it unless locked).
+using DeviceTurner = std::function<void(ScreenOrientation orientation)>;
 
 // Plays a timeline: before each frame, applies the steps due in it.
 class ScriptedInput final : public InputSource {
  public:
   ScriptedInput(std::vector<InputStep> steps, TriggerSender sendTrigger);
   void beforeFrame(World& world, uint64_t frame, double frameTime) override;
+  void setDeviceTurner(DeviceTurner turner) { turnDevice_ = std::move(turner); }
 
  private:
   struct Drag {
@@ -53,6 +61,13 @@ class ScriptedInput final : public InputSource {
     bool worldUnits = false;
     bool atEnd = false;  // stood at `to` last frame: lift the fingers now
   };
+  struct Shake {
+    float strength = 0;
+    float seconds = 0;
+    double startTime = 0;
+    Vector3 rest;  // the acceleration to go back to
+    float sign = 1;
+  };
   struct Finger {
     bool held = false;
     Vector2 position;
@@ -63,6 +78,7 @@ class ScriptedInput final : public InputSource {
   void ageFingers(Input& input);
   void advanceDrag(World& world, double frameTime);
   void advancePinch(World& world, double frameTime);
+  void advanceShake(Input& input, double frameTime);
   void placePinch(const Pinch& pinch, float spread, World& world);
   void setTouches(std::span<const Vector2> positions, bool worldUnits, World& world);
   void press(Input& input, Vector2 position, bool touch);
@@ -83,6 +99,8 @@ class ScriptedInput final : public InputSource {
   bool releasePending_ = false;
   std::optional<Drag> drag_;
   std::optional<Pinch> pinch_;
+  std::optional<Shake> shake_;
+  DeviceTurner turnDevice_;
   std::vector<Finger> fingers_;  // by finger id; sized once for the timeline's most fingers
 };
 

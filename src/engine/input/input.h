@@ -24,8 +24,11 @@ struct Input {
   bool pointerIsTouch = false;
   std::vector<Touch> touches;
   bool backKeyDown = false;
-  Vector3 acceleration;
-  Vector3 gravity;
+  // In standard gravities, in the device's frame. Until the platform says otherwise the
+  // device lies still, face up: the acceleration reads 1 and the gravity tilts nothing.
+  Vector3 acceleration{0, 0, -1};
+  Vector3 gravity{0, 0, -1};
+  // The gyroscope is on (GyroscopeTracking switches it); a platform reads gravity only then.
   bool gyroEnabled = false;
   Vector2 screenSize{1024, 768};
 

@@ -6,9 +6,21 @@
 // [x] pointerIsTouch: set when the pointer's events are SDL's emulation of a finger
 // [x] touches: SDL fingers as engine touches with phases, fingerId the lowest free number
 // [x] back key: Escape, and the Android back key (AC Back)
-// [x] acceleration from the first accelerometer (SDL's sensor subsystem), else zero
+// [x] acceleration from the first accelerometer (SDL's sensor subsystem); without one the
+//     device lies still, face up: (0, 0, -1)
+// [x] gyroscope gravity while the gyroscope is on (Input::gyroEnabled): the accelerometer's
+//     reading smoothed over a few frames, which leaves gravity and drops the jolts
 // [x] screen size in drawable pixels
-// [ ] gyroscope gravity (stays zero)
+// Stand-ins on a desktop without a touch screen or sensors:
+// [x] Ctrl + mouse wheel pinches around the pointer: two level fingers 200 pixels apart, each
+//     notch up spreads them 20 pixels, down closes them; letting go of Ctrl lifts them
+// [x] Ctrl + left-button drag pinches around where it was pressed: dragging up spreads the
+//     fingers, down closes them (2 pixels of spread per pixel); the release lifts them. The
+//     press is the pinch's, not the pointer's
+// [x] S shakes the device: a jolt of 2.5 g along x, its sign turning each frame, for 0.25 s
+// [x] the arrow keys tilt it while held, without an accelerometer: gravity 0.7 towards each
+//     held arrow (right +x, up +y)
+// Real fingers go first: while any is down, the stand-in pinch shows no fingers.
 // Positions are drawable pixels with the origin at the bottom-left: the top row of pixels
 // reads height - 1. Acceleration is in units of g pointing the way the device is pushed, so a
 // device lying face up at rest reads (0, 0, -1).
@@ -53,6 +65,13 @@ class SdlInput final : public InputSource {
     bool endsNextFrame = false;  // lifted in the frame it went down
   };
   void ageFingers();
+  static void age(Finger& f);
+  bool pinching() const;
+  // The stand-in pinch around `center`, or its fingers moved apart to `spread`.
+  void startPinch(Vector2 center);
+  void spreadPinch(float spread);
+  void endPinch();
+  void readMotion(Input& input, double frameTime);
   Finger* finger(SDL_TouchID device, SDL_FingerID id);
   Finger* freeFinger();
   void apply(const SDL_Event& event, Input& input);
@@ -63,6 +82,19 @@ class SdlInput final : public InputSource {
   SDL_Sensor* accelerometer_ = nullptr;
   std::array<Finger, kMaxTouches> fingers_{};
   bool releasePending_ = false;
+
+  std::array<Finger, 2> pinchFingers_{};
+  Vector2 pinchCenter_;
+  float pinchSpread_ = 0;
+  bool pinchByDrag_ = false;
+  float pinchPressY_ = 0;
+  bool ctrlHeld_ = false;
+  bool arrowLeft_ = false, arrowRight_ = false, arrowUp_ = false, arrowDown_ = false;
+  bool shakeKey_ = false;  // S went down this frame
+  double joltUntil_ = -1;
+  float joltSign_ = 1;
+  bool smoothing_ = false;  // gravity is being smoothed from the accelerometer
+  Vector3 gravity_{0, 0, -1};
 };
 
 }  // namespace engine

@@ -40,7 +40,18 @@ TEST(InputTimelineFile, EachProblemIsReportedWithTheFileAndItsPointer) {
       {"two actions",
        R"([{"time": 1, "down": [0, 0], "up": [1, 1]}])",
        {"/0: a step does exactly one of \"tap\", \"trigger\", \"back\", \"down\", \"move\", "
-        "\"up\", \"drag\", \"touches\", \"pinch\""}},
+        "\"up\", \"drag\", \"touches\", \"pinch\", \"acceleration\", \"shake\", \"tilt\", "
+        "\"orientation\""}},
+      {"shake without its time",
+       R"([{"time": 1, "shake": {"strength": 2}}])",
+       {"/0/shake: a shake needs \"seconds\""}},
+      {"unknown orientation",
+       R"([{"time": 1, "orientation": "sideways"}])",
+       {"/0/orientation: an orientation is \"landscape-left\", \"landscape-right\", "
+        "\"portrait\" or \"portrait-upside-down\", not \"sideways\""}},
+      {"tilt in units",
+       R"([{"time": 1, "tilt": [1, 0, 0], "units": "world"}])",
+       {"/0/units: only steps with positions take units"}},
       {"pinch without its spreads",
        R"([{"time": 1, "pinch": {"center": [0, 0], "seconds": 1}}])",
        {"/0/pinch: a pinch needs \"from\"", "/0/pinch: a pinch needs \"to\""}},
@@ -257,6 +268,38 @@ TEST_F(TimelinePlay, APinchMovesTwoLevelFingersFromOneSpreadToTheOtherThenLiftsT
   EXPECT_EQ(seen[7].touches[1].phase, P::Ended);
   ASSERT_EQ(seen[8].touches.size(), 1u);
   EXPECT_EQ(seen[8].touches[0].phase, P::Stationary);
+}
+
+TEST_F(TimelinePlay, MotionStepsHoldAndAShakeJoltsThenGoesBackToRest) {
+  std::vector<engine::ScreenOrientation> turned;
+  const auto steps = engine::loadInputTimeline(dir.write("input.json", R"([
+      {"frame": 2, "acceleration": [0, -1, 0]},
+      {"frame": 3, "shake": {"strength": 2, "seconds": 0.3}},
+      {"frame": 4, "tilt": [0.5, -0.25, -0.8]},
+      {"frame": 7, "orientation": "portrait"},
+      {"frame": 8, "shake": {"strength": 3, "seconds": 0}},
+      {"frame": 8, "acceleration": [0, 0, -1]}])")
+                                                   .string());
+  ASSERT_TRUE(steps) << steps.error().message;
+  engine::ScriptedInput input(steps.value(), nullptr);
+  input.setDeviceTurner([&](engine::ScreenOrientation o) { turned.push_back(o); });
+  std::vector<float> ax;
+  for (uint64_t frame = 1; frame <= 9; ++frame) {
+    world.beginFrame(0.1f);
+    input.beforeFrame(world, frame, world.time().time);
+    ax.push_back(world.input().acceleration.x);
+    if (frame == 4) {
+      EXPECT_EQ(world.input().acceleration, (engine::Vector3{-2, 0, 0}));
+    }
+    if (frame == 6) {
+      EXPECT_EQ(world.input().acceleration, (engine::Vector3{0, -1, 0})) << "back to rest";
+    }
+    world.runFrame();
+  }
+  EXPECT_EQ(ax, (std::vector<float>{0, 0, 2, -2, 2, 0, 0, 0, 0}))
+      << "0.3 s of shake: frames 3 to 5; an acceleration step ends a shake";
+  EXPECT_EQ(world.input().gravity, (engine::Vector3{0.5f, -0.25f, -0.8f}));
+  EXPECT_EQ(turned, (std::vector<engine::ScreenOrientation>{engine::ScreenOrientation::Portrait}));
 }
 
 // Trigger steps, each sending its own value, played into a bare world at 10 frames a second;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/audio/allocation_counter.h"  // tests/engine/audio
@@ -13,6 +15,7 @@
 namespace {
 
 using engine::Touch;
+using engine::Vector2;
 
 // A 640 x 480 window on SDL's dummy driver; events are pushed into SDL's queue and go the
 // whole way: the window's pump, then the input, then one frame of the world.
@@ -65,6 +68,20 @@ class SdlInputMapping : public ::testing::Test {
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
+    push(e);
+  }
+  static void wheel(int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push(e);
+  }
+  static void keyUp(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    e.key.keysym.sym = sym;
     push(e);
   }
   static void key(SDL_Keycode sym, Uint8 repeat = 0) {
@@ -227,10 +244,85 @@ TEST_F(SdlInputMapping, TapWithinOneFrameBeginsThenEnds) {
   EXPECT_TRUE(frame().touches.empty());
 }
 
-TEST_F(SdlInputMapping, NoAccelerometerReadsZero) {
+TEST_F(SdlInputMapping, WithoutAnAccelerometerTheDeviceLiesStillUntilSShakesIt) {
   ASSERT_FALSE(input->hasAccelerometer());  // the dummy drivers have no sensors
   world.input().acceleration = {1, 2, 3};
-  EXPECT_EQ(frame().acceleration, (engine::Vector3{}));
+  EXPECT_EQ(frame().acceleration, (engine::Vector3{0, 0, -1}));
+  key(SDLK_s);
+  std::vector<float> jolt;
+  for (int i = 0; i < 17; ++i) jolt.push_back(frame().acceleration.x);
+  // 0.25 s of 1/60 s frames: 15 frames of 2.5 g, the sign turning, then rest.
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(jolt[i], i % 2 == 0 ? 2.5f : -2.5f) << "frame " << i;
+  EXPECT_EQ(jolt[15], 0);
+  EXPECT_EQ(jolt[16], 0);
+}
+
+TEST_F(SdlInputMapping, ArrowKeysTiltTheGyroscopesGravityWhileHeld) {
+  world.input().gyroEnabled = true;
+  EXPECT_EQ(frame().gravity, (engine::Vector3{0, 0, -1}));
+  key(SDLK_RIGHT);
+  key(SDLK_UP);
+  const engine::Vector3 tilted = frame().gravity;
+  EXPECT_FLOAT_EQ(tilted.x, 0.7f);
+  EXPECT_FLOAT_EQ(tilted.y, 0.7f);
+  EXPECT_NEAR(tilted.z, -std::sqrt(1 - 0.98f), 1e-5) << "still of length 1";
+  keyUp(SDLK_UP);
+  EXPECT_FLOAT_EQ(frame().gravity.y, 0);
+  keyUp(SDLK_RIGHT);
+  key(SDLK_LEFT);
+  key(SDLK_DOWN);
+  EXPECT_FLOAT_EQ(frame().gravity.x, -0.7f);
+  EXPECT_FLOAT_EQ(world.input().gravity.y, -0.7f);
+}
+
+// Two level fingers at (x - spread / 2, y) and (x + spread / 2, y).
+void expectPinch(const engine::Input& in, Vector2 center, float spread, Touch::Phase phase) {
+  ASSERT_EQ(in.touches.size(), 2u);
+  EXPECT_NEAR(in.touches[0].position.x, center.x - spread / 2, 1e-3);
+  EXPECT_NEAR(in.touches[1].position.x, center.x + spread / 2, 1e-3);
+  EXPECT_EQ(in.touches[0].position.y, center.y);
+  EXPECT_EQ(in.touches[1].position.y, center.y);
+  EXPECT_EQ(in.touches[0].phase, phase);
+  EXPECT_EQ(in.touches[1].phase, phase);
+}
+
+TEST_F(SdlInputMapping, CtrlAndTheWheelPinchAroundThePointerUntilCtrlIsLetGo) {
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 500;
+  move.motion.y = 79;  // pixel row 400 from the bottom of 480
+  push(move);
+  wheel(1);
+  EXPECT_TRUE(frame().touches.empty()) << "without Ctrl the wheel does not pinch";
+  key(SDLK_LCTRL);
+  wheel(2);
+  expectPinch(frame(), {500, 400}, 240, Touch::Phase::Began);
+  expectPinch(frame(), {500, 400}, 240, Touch::Phase::Stationary);
+  wheel(-5);
+  expectPinch(frame(), {500, 400}, 140, Touch::Phase::Moved);
+  keyUp(SDLK_LCTRL);
+  expectPinch(frame(), {500, 400}, 140, Touch::Phase::Ended);
+  EXPECT_TRUE(frame().touches.empty());
+  EXPECT_FALSE(world.input().pointerHeld) << "the pinch never pressed the pointer";
+}
+
+TEST_F(SdlInputMapping, CtrlDragPinchesAroundThePressAndItsReleaseLiftsTheFingers) {
+  key(SDLK_RCTRL);
+  mouseButton(SDL_MOUSEBUTTONDOWN, 300, 179);  // pixel row 300
+  const engine::Input pressed = frame();
+  expectPinch(pressed, {300, 300}, 200, Touch::Phase::Began);
+  EXPECT_FALSE(pressed.pointerDown) << "the press is the pinch's";
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 310;
+  move.motion.y = 149;  // 30 pixels up
+  push(move);
+  expectPinch(frame(), {300, 300}, 260, Touch::Phase::Moved);
+  mouseButton(SDL_MOUSEBUTTONUP, 310, 149);
+  const engine::Input released = frame();
+  expectPinch(released, {300, 300}, 260, Touch::Phase::Ended);
+  EXPECT_FALSE(released.pointerUp);
+  EXPECT_TRUE(frame().touches.empty());
 }
 
 TEST_F(SdlInputMapping, BusyFramesAllocateNothingOnceWarm) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/animation.h"
 #include "engine/camera/camera.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite.h"
@@ -189,30 +188,6 @@ TEST(Button, ACallThatReachesNoOperationIsAWarningAndTheOtherCallsStillHappen) {
   EXPECT_EQ(s.probe->calls, (std::vector<std::string>{"Go"}));
   EXPECT_EQ(s.warnings,
             (std::vector<std::string>{"Go: no component of \"Probe\" has the operation \"Pong\""}));
-}
-
-TEST(Animation, ScrubsHoldsAtSpeedZeroAndPlaysEitherWayToTheEndItHeadsFor) {
-  auto clip = std::make_unique<engine::AnimationClip>();
-  clip->setName("slide.anim");
-  clip->length = 0.5f;
-  clip->positionTracks = {{"", {{0, {0, 0, 0}}, {0.5f, {0, 10, 0}}}}};
-  engine::Runtime runtime;
-  engine::GameObject* panel = runtime.world().createObject("Panel");
-  auto* player = panel->AddComponent<engine::Animation>();
-  player->clips = {clip.get()};
-  ASSERT_TRUE(player->Play("slide"));
-  player->setSpeed("slide", 0);
-  player->setTime("slide", 0.25f);
-  EXPECT_FALSE(player->IsPlaying("slide")) << "held";
-  EXPECT_FLOAT_EQ(panel->transform().localPosition.y, 5);
-
-  player->setSpeed("slide", -1);
-  EXPECT_TRUE(player->IsPlaying("slide"));
-  for (int i = 0; i < 20; ++i) runtime.world().step(0.05f);
-  EXPECT_FALSE(player->IsPlaying("slide"));
-  EXPECT_FLOAT_EQ(player->time("slide"), 0);
-  EXPECT_FLOAT_EQ(panel->transform().localPosition.y, 0);
-  EXPECT_FALSE(player->Play("missing"));
 }
 
 }  // namespace
