@@ -44,7 +44,8 @@ void BackButtonController::Start() {
       navMenuButtonAnimator = button->GetComponent<engine::Animator>();
     menuPinch = uiController->GetComponent<PinchGesture>();
   }
-  if (engine::GameObject* object = optionsObject.get()) options = object->GetComponent<OptionsMenu>();
+  if (engine::GameObject* object = optionsObject.get())
+    options = object->GetComponent<OptionsMenu>();
   if (engine::GameObject* object = ageGateObject.get()) ageGate = object->GetComponent<AgeGate>();
 }
 
@@ -68,7 +69,8 @@ void BackButtonController::handleBack() {
     }
   }
   if (shown(navMenuButton.get())) {
-    if (engine::Animator* animator = navMenuButtonAnimator.get()) animator->SetTrigger("ButtonDown");
+    if (engine::Animator* animator = navMenuButtonAnimator.get())
+      animator->SetTrigger("ButtonDown");
   }
   Menu* menu = currentMenu.get();
   PinchGesture* pinch = menuPinch.get();

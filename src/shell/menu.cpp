@@ -21,8 +21,8 @@ constexpr const char* kTitleScene = "01_Intro";
 // The clip plays when it moves towards an end it has not reached yet: held at speed 0, or
 // arrived at an end, it rests.
 bool moving(const engine::AnimationState& clip) {
-  return clip.playing && ((clip.speed > 0 && clip.time < clip.length()) ||
-                          (clip.speed < 0 && clip.time > 0));
+  return clip.playing &&
+         ((clip.speed > 0 && clip.time < clip.length()) || (clip.speed < 0 && clip.time > 0));
 }
 
 void scrub(engine::AnimationState& clip, float seconds) {
@@ -143,7 +143,8 @@ void Menu::stepOpen(engine::Animation& player, engine::AnimationState& clip) {
     if (!moving(clip) && !initiateAutoAnimate) {
       for (size_t i = 0; i < buttons.size(); ++i) {
         if (engine::UIEventRelay* relay = buttonEvents[i].get()) relay->setEnabled(false);
-        if (engine::Animator* animator = buttonAnimators[i].get()) animator->SetTrigger("ButtonOut");
+        if (engine::Animator* animator = buttonAnimators[i].get())
+          animator->SetTrigger("ButtonOut");
       }
       player.Play(animationName);
       initiateAutoAnimate = true;

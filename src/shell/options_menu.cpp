@@ -116,9 +116,9 @@ void OptionsMenu::DisablePrivacyPolicy() {
 }
 
 void OptionsMenu::MoreApps() {
-  openLink("more apps", shell_settings::publisherPage(Platform::IsAmazon()
-                                                          ? "/moreapps/amazon.html"
-                                                          : "/moreapps/google.html"));
+  openLink("more apps",
+           shell_settings::publisherPage(Platform::IsAmazon() ? "/moreapps/amazon.html"
+                                                              : "/moreapps/google.html"));
 }
 
 void OptionsMenu::StartCredits() {

@@ -17,14 +17,12 @@ bool isHostName(std::string_view host) {
   if (host.empty() || host.size() > 253 || host.front() == '-' || host.front() == '.' ||
       host.back() == '.')
     return false;
-  return std::all_of(host.begin(), host.end(), [](unsigned char c) {
-    return std::isalnum(c) != 0 || c == '-' || c == '.';
-  });
+  return std::all_of(host.begin(), host.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0 || c == '-' || c == '.'; });
 }
 
 std::string checkAddress(const std::string& url) {
-  if (engine::Status checked = engine::checkBrowserUrl(url); !checked)
-    return checked.message();
+  if (engine::Status checked = engine::checkBrowserUrl(url); !checked) return checked.message();
   return {};
 }
 
@@ -81,8 +79,7 @@ void openLink(std::string_view linkName, const std::string& url) {
   engine::Runtime* runtime = engine::Runtime::current();
   if (runtime == nullptr) return;
   if (engine::Status opened = runtime->platform().browser().open(url); !opened) {
-    engine::logWarning("The link " + engine::quoted(name) + " opened nothing: " +
-                       opened.message());
+    engine::logWarning("The link " + engine::quoted(name) + " opened nothing: " + opened.message());
     return;
   }
   if (engine::traceEnabled()) engine::traceEvent("link", {{"link", name}, {"url", url}});

@@ -30,9 +30,9 @@ std::vector<std::string> shellStory(const e2e::PlayerRun& run) {
 }
 
 TEST(AppShell, PinchPageChangeGateOptionsAndBackToTheTitleAndOutAreAllInTheTrace) {
-  const auto run = e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless",
-                                   "--seconds", "30", "--input",
-                                   e2e::sourcePath("stories/sample/input/app-tour.json")});
+  const auto run =
+      e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds", "30",
+                      "--input", e2e::sourcePath("stories/sample/input/app-tour.json")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(shellStory(run), (std::vector<std::string>{
                                  "scene:01_Intro",
@@ -66,8 +66,8 @@ TEST(AppShell, ABadAppSettingRefusesTheStoryNamingFileAndPlace) {
                                  "settings": {"storeEdition": "itunes",
                                               "sealPageUrl": "ftp://seal.example.org/"}})"},
              {"scenes/01_Intro.json", R"({"objects": []})"}});
-  const auto run = e2e::runPlayer({"play", dir.path().string(), "--headless", "--frames", "1"},
-                                  false);
+  const auto run =
+      e2e::runPlayer({"play", dir.path().string(), "--headless", "--frames", "1"}, false);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("story.json: /settings/storeEdition: expected \"google\" or \"amazon\""),
             std::string::npos)

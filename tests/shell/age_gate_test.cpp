@@ -50,11 +50,8 @@ TEST(AgeGate, TheCloseActionRunsFirstThenPassAtTheAgeOrFailBelowItAfterTheDelay)
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"18", {"close", "pass"}},
-      {"99", {"close", "pass"}},
-      {"17", {"close", "fail"}},
-      {"5", {"close", "fail"}},
-      {"", {"close", "fail"}},
+      {"18", {"close", "pass"}}, {"99", {"close", "pass"}}, {"17", {"close", "fail"}},
+      {"5", {"close", "fail"}},  {"", {"close", "fail"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

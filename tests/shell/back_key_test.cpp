@@ -48,7 +48,8 @@ struct BackScene {
     options->feedbackMenu = feedback;
     back->ageGateObject = gateObject;
     back->optionsObject = optionsObject;
-    for (engine::GameObject* hidden : {gateObject, optionsPanel, feedback}) hidden->SetActive(false);
+    for (engine::GameObject* hidden : {gateObject, optionsPanel, feedback})
+      hidden->SetActive(false);
     w.frame();
   }
 
@@ -95,14 +96,17 @@ TEST(BackKey, OnePressDoesTheFirstThingThatAppliesInOrderOfPrecedence) {
   };
   const Case cases[] = {
       {"gate up", Situation::GateUp, {false, true, false, false, false, false, {}}},
-      {"options with a sub-panel", Situation::OptionsWithFeedback,
+      {"options with a sub-panel",
+       Situation::OptionsWithFeedback,
        {false, true, false, false, false, false, {}}},
       {"options alone", Situation::OptionsAlone, {false, false, false, false, false, false, {}}},
       {"menu closed", Situation::MenuClosed, {false, false, false, true, true, false, {}}},
       {"menu pinching", Situation::MenuPinching, {false, false, false, true, true, false, {}}},
-      {"menu in use, title scene", Situation::MenuInUseOnTitle,
+      {"menu in use, title scene",
+       Situation::MenuInUseOnTitle,
        {false, false, false, false, true, true, {}}},
-      {"menu in use, a page", Situation::MenuInUseOnPage,
+      {"menu in use, a page",
+       Situation::MenuInUseOnPage,
        {false, false, false, false, true, false, {"01_Intro"}}},
   };
   for (const Case& c : cases) {

@@ -22,7 +22,8 @@ struct LinkScene {
   OptionsMenu* options = w.world.createObject("Options")->AddComponent<OptionsMenu>();
   std::vector<std::string> warnings;
 
-  explicit LinkScene(std::map<std::string, std::string> values) : w(withSettings(std::move(values))) {
+  explicit LinkScene(std::map<std::string, std::string> values)
+      : w(withSettings(std::move(values))) {
     w.runtime.log().addSink([this](engine::LogLevel level, std::string_view message) {
       if (level == engine::LogLevel::Warning) warnings.emplace_back(message);
     });
@@ -83,7 +84,9 @@ TEST(AppSettings, EachBadSettingIsAnErrorNamingFileAndPlace) {
                                  {"somethingElse", "kept for other features"}},
                                 problems);
   ASSERT_EQ(problems.size(), 4u);
-  EXPECT_EQ(problems[0], "story.json: /settings/storeEdition: expected \"google\" or \"amazon\", not \"itunes\"");
+  EXPECT_EQ(
+      problems[0],
+      "story.json: /settings/storeEdition: expected \"google\" or \"amazon\", not \"itunes\"");
   EXPECT_EQ(problems[1].rfind("story.json: /settings/publisherHost: expected a host name", 0), 0u);
   EXPECT_EQ(problems[2].rfind("story.json: /settings/sealPageUrl: ", 0), 0u);
   EXPECT_EQ(problems[3].rfind("story.json: /settings/socialPageUrl: ", 0), 0u);

@@ -114,7 +114,8 @@ TEST(Menu, ForceCloseOnAClosedMenuOnlyParksTheCaptionControlsAndTheMovesAreIdemp
 // Records the scene change the menu asks of the scene's controller, and when.
 struct PageChange {
   ShellWorld w;
-  engine::Camera* loadingCamera = w.world.createObject("LoadingCamera")->AddComponent<engine::Camera>();
+  engine::Camera* loadingCamera =
+      w.world.createObject("LoadingCamera")->AddComponent<engine::Camera>();
   engine::Canvas* moreApps = w.world.createObject("MoreApps")->AddComponent<engine::Canvas>();
   Brimwood::Lorekit::LorekitController* controller =
       w.world.createObject("Controller")->AddComponent<Brimwood::Lorekit::LorekitController>();

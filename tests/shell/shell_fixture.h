@@ -130,9 +130,7 @@ class ShellWorld {
     release();
   }
 
-  float clipTime() {
-    return menu->targetAnimation.get()->state("menu_slide")->time;
-  }
+  float clipTime() { return menu->targetAnimation.get()->state("menu_slide")->time; }
   bool canInteract() const { return Brimwood::Lorekit::LorekitInteractable::canInteract(); }
   bool voiceMuted() const {
     const auto& muted = Brimwood::Lorekit::LorekitSoundManager::GetInstance().mutedChannels;

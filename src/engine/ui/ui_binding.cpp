@@ -5,7 +5,6 @@
 #include "engine/reflection/operation.h"
 #include "engine/scene/game_object.h"
 
-
 namespace engine {
 namespace {
 
@@ -43,8 +42,8 @@ void invokeBindings(const std::vector<UiBinding>& bindings, std::string_view wid
     if (invokeOne(binding)) continue;
     const GameObject* target = binding.target.get();
     logWarning(std::string(widget) + ": no " +
-               (binding.component.empty() ? std::string("component") : binding.component) +
-               " of " + (target ? engine::quoted(target->name()) : std::string("a missing object")) +
+               (binding.component.empty() ? std::string("component") : binding.component) + " of " +
+               (target ? engine::quoted(target->name()) : std::string("a missing object")) +
                " has the operation " + engine::quoted(binding.operation));
   }
 }

@@ -60,7 +60,8 @@ bool hasPointerHandler(const GameObject& object) {
 const GameObject* lastHit(const GameObject& object, Vector2 screen, Vector2 point) {
   if (!object.isAlive() || !object.activeSelf()) return nullptr;
   const GameObject* hit = nullptr;
-  if (const auto* image = object.GetComponent<Image>(); image && image->isAlive() && image->enabled) {
+  if (const auto* image = object.GetComponent<Image>();
+      image && image->isAlive() && image->enabled) {
     UiPlacement placement;
     if (placeOnCanvas(object, screen, placement) && placement.blocksRaycasts &&
         contains(placement, *image, point))

@@ -18,10 +18,10 @@ class World;
 
 struct UiPlacement {
   const Canvas* canvas = nullptr;
-  Vector2 centre;        // screen pixels, origin bottom-left
-  Vector2 scale{1, 1};   // screen pixels per sprite pixel, signed (negative mirrors)
-  float rotation = 0;    // degrees counter-clockwise
-  float alpha = 1;       // product of the UI groups' alphas
+  Vector2 centre;       // screen pixels, origin bottom-left
+  Vector2 scale{1, 1};  // screen pixels per sprite pixel, signed (negative mirrors)
+  float rotation = 0;   // degrees counter-clockwise
+  float alpha = 1;      // product of the UI groups' alphas
   bool blocksRaycasts = true;
   bool interactable = true;
 };

@@ -117,7 +117,8 @@ TEST(UiHitTest, ACanvasScalesItsReferenceScreenToTheRealOneAndCentresTheRest) {
   UiScene s;
   engine::Canvas* canvas = s.canvas("UI", 0);
   engine::GameObject* corner = s.image(*canvas->gameObject(), "Corner", {50, 50});
-  s.world.input().screenSize = {2048, 2000};  // twice as wide: factor 2, 232 px free above and below
+  s.world.input().screenSize = {2048,
+                                2000};  // twice as wide: factor 2, 232 px free above and below
   engine::UiPlacement placement;
   ASSERT_TRUE(engine::placeOnCanvas(*corner, s.world.input().screenSize, placement));
   EXPECT_FLOAT_EQ(placement.centre.x, 100);
