@@ -21,6 +21,7 @@
 #include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_event_relay.h"
+#include "gestures/apple_tv_cursor_controller.h"
 #include "gestures/pinch_gesture.h"
 #include "lorekit/lorekit_controller.h"
 
@@ -34,7 +35,7 @@ class Menu : public engine::Behaviour {
     engine::Ref<engine::GameObject> selectableObject;
     engine::Vector2 initialPosition;
     engine::Ref<engine::Animator> buttonAnimator;
-    std::vector<std::string> connections;  // the remote's swipe connections, by name
+    std::vector<AppleTVCursorController::SwipeConnection> connections;
 
     MenuButtonSelectable() = default;
     MenuButtonSelectable(engine::GameObject* aSelectableObject, engine::Vector3 aInitialPosition,
