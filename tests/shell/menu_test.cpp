@@ -158,6 +158,10 @@ TEST(Menu, APageButtonClosesTheMenuShowsTheLoadingScreenAndGoesThroughTheControl
 TEST(Menu, ASceneChangeFromAPageLeavesTheMainMenuFlagAndTheMoreAppsPanelAlone) {
   PageChange page;
   ShellWorld& w = page.w;
+  // Kept through the load, to be looked at after it.
+  for (engine::Component* kept : std::initializer_list<engine::Component*>{
+           page.moreApps, page.controller, page.loadingCamera})
+    w.world.dontDestroyOnLoad(kept->gameObject());
   w.world.setActiveSceneName("03_Bear", 2);
   w.menu->ForceSceneChange("02_Emporium", "02_emporium");
   w.frames(2);
