@@ -30,6 +30,12 @@ engine::Display* display() {
 }  // namespace
 
 void GyroscopeTracking::Start() {
+  prepare();
+}
+
+void GyroscopeTracking::prepare() {
+  if (prepared_) return;
+  prepared_ = true;
   myCollider = gameObject()->GetComponent<engine::BoxCollider2D>();
   if (!myCollider) {
     keepOnScreenHorizontal = false;
@@ -43,6 +49,8 @@ void GyroscopeTracking::Start() {
 }
 
 void GyroscopeTracking::EnableTracking() {
+  // A script may switch tracking on in the frame the object arrives, before its Start.
+  prepare();
   engine::World& scene = *world();
   scene.input().gyroEnabled = true;
   transform().setPosition(startingPosition);

@@ -54,5 +54,9 @@ class GyroscopeTracking : public engine::Behaviour {
   void Update() override;
 
  private:
+  // What starting does, once: before the first EnableTracking, if that comes first.
+  void prepare();
   void traceTracking() const;
+
+  bool prepared_ = false;
 };

@@ -76,4 +76,26 @@ TEST(GesturesStory, ASwipeTheWrongWayOrAGentleMoveLeavesEachPageWaiting) {
   EXPECT_EQ(story(gentle).back(), "scene:02_Jar");
 }
 
+// The screen follows the turned device, except while the tilt page holds it in landscape.
+TEST(GesturesStory, TiltTrackingHoldsALandscapeScreenUntilItEnds) {
+  const char* toTiltPage = R"(
+    {"frame": 5, "units": "world", "drag": {"from": [0, 0], "to": [9.8, 0], "seconds": 0.5}},
+    {"time": 1.5, "shake": {"strength": 2, "seconds": 0.1}},)";
+  const auto held = play(std::string("[") + toTiltPage + R"(
+    {"time": 2, "orientation": "portrait"}])");
+  ASSERT_EQ(held.exitCode, 0) << held.err;
+  const auto turns = held.ofType("orientation");
+  ASSERT_EQ(turns.size(), 1u);
+  EXPECT_EQ(turns[0]["orientation"], "portrait");
+  EXPECT_EQ(turns[0]["locked"], false);
+  EXPECT_EQ(turns[0]["frame"], held.ofType("tilt").back()["frame"])
+      << "turned only when tracking ended";
+
+  const auto portrait = play(std::string("[") + toTiltPage + R"(
+    {"time": 1, "orientation": "portrait"}])");
+  ASSERT_EQ(portrait.exitCode, 0) << portrait.err;
+  ASSERT_EQ(portrait.ofType("orientation").size(), 1u) << "a portrait screen is not held";
+  EXPECT_EQ(portrait.ofType("orientation")[0]["frame"], 30);
+}
+
 }  // namespace

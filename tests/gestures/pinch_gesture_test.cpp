@@ -15,6 +15,14 @@ std::vector<Vector2> pair(float spread) {
   return {{500 - spread / 2, 300}, {500 + spread / 2, 300}};
 }
 
+// The menu's pinch: it starts after 20 pixels, one hundredth per pixel beyond.
+PinchGesture* menuPinch(GestureWorld& w) {
+  auto* pinch = w.world.createObject("UI")->AddComponent<PinchGesture>();
+  pinch->checkDistance = 20;
+  pinch->scaler = 1;
+  return pinch;
+}
+
 struct PinchCase {
   const char* name;
   float checkDistance, scaler;
@@ -50,9 +58,7 @@ TEST(PinchGesture, StartsAtTheThresholdEitherWayAndFollowsTheChangeBeyondIt) {
 
 TEST(PinchGesture, OnlyExactlyTwoFingersDownKeepAPinchGoing) {
   GestureWorld w;
-  auto* pinch = w.world.createObject("UI")->AddComponent<PinchGesture>();
-  pinch->checkDistance = 20;
-  pinch->scaler = 1;
+  PinchGesture* pinch = menuPinch(w);
   w.fingers(pair(300));
   w.frame();
   w.fingers(pair(250));
@@ -88,9 +94,7 @@ TEST(PinchGesture, OnlyExactlyTwoFingersDownKeepAPinchGoing) {
 
 TEST(PinchGesture, AForcedPinchRampsToThreeTenthsOverASecondIgnoringFingers) {
   GestureWorld w;
-  auto* pinch = w.world.createObject("UI")->AddComponent<PinchGesture>();
-  pinch->checkDistance = 20;
-  pinch->scaler = 1;
+  PinchGesture* pinch = menuPinch(w);
   w.frame();
   pinch->ForcePinch();
   EXPECT_TRUE(pinch->IsPinching()) << "at once";
@@ -120,9 +124,7 @@ TEST(PinchGesture, AForcedPinchRampsToThreeTenthsOverASecondIgnoringFingers) {
 
 TEST(PinchGesture, ForcingDoesNothingDuringARealPinchOrOnAnInactiveObject) {
   GestureWorld w;
-  auto* pinch = w.world.createObject("UI")->AddComponent<PinchGesture>();
-  pinch->checkDistance = 20;
-  pinch->scaler = 1;
+  PinchGesture* pinch = menuPinch(w);
   w.fingers(pair(300));
   w.frame();
   w.fingers(pair(200));
@@ -142,9 +144,7 @@ TEST(PinchGesture, ForcingDoesNothingDuringARealPinchOrOnAnInactiveObject) {
 
 TEST(PinchGesture, DeactivatingTheObjectEndsAForcedPinchSoFingersWorkAgain) {
   GestureWorld w;
-  auto* pinch = w.world.createObject("UI")->AddComponent<PinchGesture>();
-  pinch->checkDistance = 20;
-  pinch->scaler = 1;
+  PinchGesture* pinch = menuPinch(w);
   w.frame();
   pinch->ForcePinch();
   w.frame();

@@ -126,6 +126,21 @@ TEST(GyroscopeTracking, GravityMovesTheObjectEachFrameUpToTheLimitAndEnablingRes
   EXPECT_EQ(w.valuesOf("tilt", "tracking"), (std::vector<std::string>{"true", "true", "false"}));
 }
 
+TEST(GyroscopeTracking, SwitchedOnBeforeItStartedItStillTakesPercentagesAsPercent) {
+  GestureWorld w;
+  w.world.input().screenSize = {1000, 500};
+  engine::GameObject* ball = w.world.createObject("Ball");
+  ball->transform().setPosition({1, 1, 0});
+  auto* tilt = ball->AddComponent<GyroscopeTracking>();
+  tilt->sizePercentage = {50, 50};
+  tilt->EnableTracking();  // as a script does in the frame the page arrives
+  EXPECT_NEAR(tilt->upperLeftBounds.x, -5, 1e-4);
+  EXPECT_NEAR(tilt->lowerRightBounds.y, -2.5f, 1e-4);
+  EXPECT_EQ(ball->transform().position(), (Vector3{1, 1, 0}));
+  w.frame();
+  EXPECT_NEAR(tilt->sizePercentage.x, 0.5f, 1e-6) << "converted once, not again at Start";
+}
+
 TEST(GyroscopeTracking, HoldsALandscapeScreenWhileTrackingAndLetsItRotateAfter) {
   using engine::ScreenOrientation;
   for (ScreenOrientation start : {ScreenOrientation::LandscapeLeft,

@@ -3,6 +3,7 @@
 #include "engine/net/curl_http_client.h"
 #include "engine/net/folder_http_client.h"
 #include "engine/scene/world.h"
+#include "engine/trace/trace.h"
 
 namespace engine {
 namespace {
@@ -23,12 +24,20 @@ Result<Screenshot> HeadlessDisplay::screenshot() {
 
 void HeadlessDisplay::lockOrientation(std::optional<ScreenOrientation> orientation) {
   locked_ = orientation;
-  orientation_ = orientation.value_or(deviceOrientation_);
+  show(orientation.value_or(deviceOrientation_));
 }
 
 void HeadlessDisplay::turnDevice(ScreenOrientation orientation) {
   deviceOrientation_ = orientation;
-  if (!locked_) orientation_ = orientation;
+  if (!locked_) show(orientation);
+}
+
+void HeadlessDisplay::show(ScreenOrientation orientation) {
+  if (orientation == orientation_) return;
+  orientation_ = orientation;
+  if (traceEnabled())
+    traceEvent("orientation",
+               {{"orientation", orientationName(orientation)}, {"locked", locked_.has_value()}});
 }
 
 void HeadlessPlatform::ScreenInput::beforeFrame(World& world, uint64_t, double) {

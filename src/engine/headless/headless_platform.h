@@ -53,6 +53,9 @@ class HeadlessDisplay final : public Display {
   std::optional<ScreenOrientation> lockedOrientation() const { return locked_; }
 
  private:
+  // Turns the screen, with a trace record when that changes it.
+  void show(ScreenOrientation orientation);
+
   Vector2 screenSize_;
   ScreenOrientation orientation_;
   ScreenOrientation deviceOrientation_;

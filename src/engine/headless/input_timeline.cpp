@@ -91,13 +91,10 @@ void loadShake(InputStep& step, const nlohmann::json& value, LoadContext& contex
 void loadOrientation(InputStep& step, const nlohmann::json& value, LoadContext& context) {
   std::string name;
   if (!FieldCodec<std::string>::load(name, value, context)) return;
-  const std::pair<const char*, ScreenOrientation> names[] = {
-      {"landscape-left", ScreenOrientation::LandscapeLeft},
-      {"landscape-right", ScreenOrientation::LandscapeRight},
-      {"portrait", ScreenOrientation::Portrait},
-      {"portrait-upside-down", ScreenOrientation::PortraitUpsideDown}};
-  for (const auto& [known, orientation] : names) {
-    if (name == known) {
+  for (ScreenOrientation orientation :
+       {ScreenOrientation::LandscapeLeft, ScreenOrientation::LandscapeRight,
+        ScreenOrientation::Portrait, ScreenOrientation::PortraitUpsideDown}) {
+    if (name == orientationName(orientation)) {
       step.orientation = orientation;
       return;
     }

@@ -13,6 +13,22 @@ class World;
 
 enum class ScreenOrientation { LandscapeLeft, LandscapeRight, Portrait, PortraitUpsideDown };
 
+// "landscape-left", "landscape-right", "portrait", "portrait-upside-down": as the input
+// timeline and the trace write them.
+inline const char* orientationName(ScreenOrientation orientation) {
+  switch (orientation) {
+    case ScreenOrientation::LandscapeLeft:
+      return "landscape-left";
+    case ScreenOrientation::LandscapeRight:
+      return "landscape-right";
+    case ScreenOrientation::Portrait:
+      return "portrait";
+    case ScreenOrientation::PortraitUpsideDown:
+      return "portrait-upside-down";
+  }
+  return "landscape-left";
+}
+
 // Pixels of one shown frame, top row first, 4 bytes (R, G, B, A) per pixel.
 struct Screenshot {
   int width = 0;

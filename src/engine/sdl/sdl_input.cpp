@@ -72,8 +72,6 @@ void SdlInput::readMotion(Input& input, double frameTime) {
     // towards it.
     input.acceleration = {-values[0] / SDL_STANDARD_GRAVITY, -values[1] / SDL_STANDARD_GRAVITY,
                           -values[2] / SDL_STANDARD_GRAVITY};
-  } else {
-    input.acceleration = {0, 0, -1};
   }
 
   if (!input.gyroEnabled) {
@@ -87,9 +85,15 @@ void SdlInput::readMotion(Input& input, double frameTime) {
                 gravity_.z + (input.acceleration.z - gravity_.z) * k};
     input.gravity = gravity_;
   } else {
-    const float x = (arrowRight_ ? kArrowTilt : 0.0f) - (arrowLeft_ ? kArrowTilt : 0.0f);
-    const float y = (arrowUp_ ? kArrowTilt : 0.0f) - (arrowDown_ ? kArrowTilt : 0.0f);
-    input.gravity = {x, y, -std::sqrt(std::max(0.0f, 1 - x * x - y * y))};
+    // The keys speak only while held, and once more when the last is let go (flat again),
+    // so a scripted tilt holds while they are not used.
+    const bool held = arrowLeft_ || arrowRight_ || arrowUp_ || arrowDown_;
+    if (held || arrowsWereHeld_) {
+      const float x = (arrowRight_ ? kArrowTilt : 0.0f) - (arrowLeft_ ? kArrowTilt : 0.0f);
+      const float y = (arrowUp_ ? kArrowTilt : 0.0f) - (arrowDown_ ? kArrowTilt : 0.0f);
+      input.gravity = {x, y, -std::sqrt(std::max(0.0f, 1 - x * x - y * y))};
+    }
+    arrowsWereHeld_ = held;
   }
 
   if (shakeKey_) {
@@ -99,7 +103,15 @@ void SdlInput::readMotion(Input& input, double frameTime) {
   } else {
     joltSign_ = -joltSign_;
   }
-  if (frameTime < joltUntil_) input.acceleration = {joltSign_ * kJoltStrength, 0, 0};
+  // Without an accelerometer the acceleration is left to scripted input, but during a jolt
+  // and in the frame after it (back at rest).
+  if (frameTime < joltUntil_) {
+    input.acceleration = {joltSign_ * kJoltStrength, 0, 0};
+    jolting_ = true;
+  } else if (jolting_) {
+    jolting_ = false;
+    if (!sensed) input.acceleration = {0, 0, -1};
+  }
 }
 
 void SdlInput::startPinch(Vector2 center) {

@@ -7,7 +7,8 @@
 // [x] touches: SDL fingers as engine touches with phases, fingerId the lowest free number
 // [x] back key: Escape, and the Android back key (AC Back)
 // [x] acceleration from the first accelerometer (SDL's sensor subsystem); without one the
-//     device lies still, face up: (0, 0, -1)
+//     device lies still, face up: (0, 0, -1), unless scripted input (an input timeline)
+//     moves it
 // [x] gyroscope gravity while the gyroscope is on (Input::gyroEnabled): the accelerometer's
 //     reading smoothed over a few frames, which leaves gravity and drops the jolts
 // [x] screen size in drawable pixels
@@ -19,7 +20,7 @@
 //     press is the pinch's, not the pointer's
 // [x] S shakes the device: a jolt of 2.5 g along x, its sign turning each frame, for 0.25 s
 // [x] the arrow keys tilt it while held, without an accelerometer: gravity 0.7 towards each
-//     held arrow (right +x, up +y)
+//     held arrow (right +x, up +y), flat again when let go; scripted tilt holds otherwise
 // Real fingers go first: while any is down, the stand-in pinch shows no fingers.
 // Positions are drawable pixels with the origin at the bottom-left: the top row of pixels
 // reads height - 1. Acceleration is in units of g pointing the way the device is pushed, so a
@@ -92,6 +93,8 @@ class SdlInput final : public InputSource {
   bool arrowLeft_ = false, arrowRight_ = false, arrowUp_ = false, arrowDown_ = false;
   bool shakeKey_ = false;  // S went down this frame
   double joltUntil_ = -1;
+  bool jolting_ = false;
+  bool arrowsWereHeld_ = false;
   float joltSign_ = 1;
   bool smoothing_ = false;  // gravity is being smoothed from the accelerometer
   Vector3 gravity_{0, 0, -1};

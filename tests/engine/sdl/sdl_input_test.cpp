@@ -246,8 +246,9 @@ TEST_F(SdlInputMapping, TapWithinOneFrameBeginsThenEnds) {
 
 TEST_F(SdlInputMapping, WithoutAnAccelerometerTheDeviceLiesStillUntilSShakesIt) {
   ASSERT_FALSE(input->hasAccelerometer());  // the dummy drivers have no sensors
-  world.input().acceleration = {1, 2, 3};
   EXPECT_EQ(frame().acceleration, (engine::Vector3{0, 0, -1}));
+  world.input().acceleration = {0, -1, 0};
+  EXPECT_EQ(frame().acceleration, (engine::Vector3{0, -1, 0})) << "scripted motion holds";
   key(SDLK_s);
   std::vector<float> jolt;
   for (int i = 0; i < 17; ++i) jolt.push_back(frame().acceleration.x);
@@ -273,6 +274,11 @@ TEST_F(SdlInputMapping, ArrowKeysTiltTheGyroscopesGravityWhileHeld) {
   key(SDLK_DOWN);
   EXPECT_FLOAT_EQ(frame().gravity.x, -0.7f);
   EXPECT_FLOAT_EQ(world.input().gravity.y, -0.7f);
+  keyUp(SDLK_LEFT);
+  keyUp(SDLK_DOWN);
+  EXPECT_EQ(frame().gravity, (engine::Vector3{0, 0, -1})) << "flat again when let go";
+  world.input().gravity = {0.5f, 0, -0.8f};
+  EXPECT_EQ(frame().gravity, (engine::Vector3{0.5f, 0, -0.8f})) << "scripted tilt holds";
 }
 
 // Two level fingers at (x - spread / 2, y) and (x + spread / 2, y).
