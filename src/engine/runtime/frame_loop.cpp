@@ -51,7 +51,7 @@ FrameLoopResult runFrameLoop(Runtime& runtime, const FrameLoopSettings& settings
       result.end = FrameLoopEnd::Quit;
       break;
     }
-    if (backPressed && settings.backKeyEnds) {
+    if (backPressed && settings.backKeyEnds && !world.backKeyHandledThisFrame()) {
       result.end = FrameLoopEnd::BackKey;
       break;
     }
