@@ -1,6 +1,7 @@
 #include "lorekit/lorekit_controller.h"
 
 #include "engine/log/log.h"
+#include "engine/trace/trace.h"
 #include "lorekit/lorekit_dispatch.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitController, "Brimwood.Lorekit.LorekitController")
@@ -54,6 +55,10 @@ void LorekitController::Trigger(const std::string& aValue) {
 }
 
 void LorekitController::GotoNextScene() {
+  // A page whose controller is done is finished, not stuck: tools that watch a run see it.
+  if (engine::traceEnabled())
+    engine::traceEvent("controller_done",
+                       {{"controller", identifier}, {"nextScene", nextSceneName}});
   if (!nextSceneName.empty()) world()->loadScene(nextSceneName);
 }
 

@@ -26,6 +26,10 @@ struct PlayOptions {
   // Headless downloads come from this folder (<folder>/<host>/<path>) instead of loopback
   // servers.
   std::optional<std::filesystem::path> webFolder;
+  // Random input from a monkey with this seed (engine/headless/monkey_input.h), after the
+  // timeline's; its back keys only when asked for, as a back key ends the run.
+  std::optional<uint64_t> monkeySeed;
+  bool monkeyBackKeys = false;
 };
 
 // How long a run lasts when neither --seconds nor --frames is given.

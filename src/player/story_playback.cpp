@@ -71,6 +71,8 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
   runtime_.world().resources() = std::move(checkedAssets);
   if (trace) runtime_.trace().setSink(std::move(trace));
   if (!timeline.empty()) scriptedInput_.emplace(std::move(timeline), sendTrigger);
+  if (options.monkeySeed)
+    monkey_.emplace(engine::MonkeySettings{*options.monkeySeed, options.monkeyBackKeys});
   logToken_ = runtime_.log().addSink([this](engine::LogLevel level, std::string_view message) {
     repeatedLines_.line(level, message);
   });
@@ -109,6 +111,7 @@ engine::Status StoryPlayback::start(std::optional<uint64_t> frames) {
 
 engine::FrameLoopResult StoryPlayback::play(engine::FrameLoopSettings settings) {
   if (scriptedInput_) settings.extraInput.push_back(&*scriptedInput_);
+  if (monkey_) settings.extraInput.push_back(&*monkey_);
   engine::FrameLoopResult result = engine::runFrameLoop(runtime_, settings);
   framesPlayed_ += result.frames;
   return result;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/result.h"
+#include "engine/headless/monkey_input.h"
 #include "engine/headless/scripted_input.h"
 #include "engine/platform/platform.h"
 #include "engine/resources/resource_store.h"
@@ -53,6 +54,7 @@ class StoryPlayback {
   RepeatedLines repeatedLines_;
   engine::Runtime runtime_;
   std::optional<engine::ScriptedInput> scriptedInput_;
+  std::optional<engine::MonkeyInput> monkey_;
   int logToken_ = 0;
   uint64_t framesPlayed_ = 0;
 };
