@@ -84,7 +84,7 @@ bench: build
 # libFuzzer needs clang; the build dir is its own, as every source is built for coverage.
 fuzz: deps
 	$(CMAKE) -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLOREKIT_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DLOREKIT_FUZZ=ON \
 		-DLOREKIT_SANITIZE=ON -DLOREKIT_BENCH=OFF -DLOREKIT_WERROR=ON
 	$(CMAKE) --build $(FUZZ_BUILD_DIR) --target lorekit_fuzz_targets -j$(JOBS)
 	bash scripts/run-fuzz -j $(JOBS) $(FUZZ_BUILD_DIR) $(SECONDS)
