@@ -6,6 +6,8 @@
 #                      (both treat warnings as errors: LOREKIT_WERROR=ON)
 #   make test          both builds, then every test in each
 #   make play          play the sample story for a few seconds
+#   make play-asan     play the sample in the sanitized build (in a window when there is a
+#                      display), with the system libraries' leaks suppressed
 #   make bench         run the benchmarks
 #   make fuzz          build the fuzz targets with clang and libFuzzer in build-fuzz/ and run
 #                      each for SECONDS seconds (default 60) with ASan + UBSan
@@ -45,7 +47,7 @@ CMAKE := $(CMAKE_ENV) cmake
 # doubles memory use; the targets run one after another.
 .NOTPARALLEL:
 
-.PHONY: all deps build build-asan test play bench fuzz soak format format-check clean
+.PHONY: all deps build build-asan test play play-asan bench fuzz soak format format-check clean
 
 all: build
 
@@ -76,6 +78,14 @@ test: deps build build-asan
 play: deps build
 	@test -d $(STORY) || { echo "make play: story directory '$(STORY)' not found" >&2; exit 1; }
 	$(BUILD_DIR)/lorekit play $(STORY) --seconds $(PLAY_SECONDS) $(HEADLESS_FLAG) $(PLAY_INPUT)
+
+# Leaks of the system's libraries (X11, D-Bus, drivers) are not ours: the suppressions name
+# those only.
+play-asan: deps build-asan
+	@test -d $(STORY) || { echo "make play-asan: story directory '$(STORY)' not found" >&2; exit 1; }
+	env $$(bash scripts/run-tests --sanitizer-env) \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 \
+		$(ASAN_BUILD_DIR)/lorekit play $(STORY) --seconds $(PLAY_SECONDS) $(HEADLESS_FLAG) $(PLAY_INPUT)
 
 bench: build
 	@test -x $(BUILD_DIR)/lorekit_bench || { echo "make bench: $(BUILD_DIR)/lorekit_bench was not built (no bench/*.cpp, or LOREKIT_BENCH=OFF)" >&2; exit 1; }
