@@ -100,7 +100,7 @@ fuzz: deps
 	bash scripts/run-fuzz -j $(JOBS) $(FUZZ_BUILD_DIR) $(SECONDS)
 
 soak: build-asan
-	python3 scripts/soak --player $(ASAN_BUILD_DIR)/lorekit --story $(STORY) \
+	env $$(bash scripts/run-tests --sanitizer-env) python3 scripts/soak --player $(ASAN_BUILD_DIR)/lorekit --story $(STORY) \
 		--minutes $(SOAK_MINUTES) --seed $(MONKEY_SEED)
 
 # An empty directory list would make find search the whole tree, build dirs included.
