@@ -73,6 +73,10 @@ void LorekitController::Update() {
 }
 
 void LorekitController::GotoNextScene() {
+  // A page whose controller is done is finished, not stuck: tools that watch a run see it.
+  if (engine::traceEnabled())
+    engine::traceEvent("controller_done",
+                       {{"controller", identifier}, {"nextScene", nextSceneName}});
   if (nextSceneName.empty()) return;
   if (loader && nextSceneIsInBundle()) {
     downloading = true;
