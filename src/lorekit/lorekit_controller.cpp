@@ -4,9 +4,9 @@
 
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
-#include "engine/trace/trace.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/trace/trace.h"
 #include "lorekit/lorekit_dispatch.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitController, "Brimwood.Lorekit.LorekitController")

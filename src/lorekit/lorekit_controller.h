@@ -64,8 +64,8 @@ class LorekitController : public engine::Behaviour {
   }
   // Called each time a fetch of the next scene has failed, before it is tried again, when
   // the scene has a kept menu: the app shell shows its failed-connection text. Without a
-  // menu the controller hides `loadingText` and shows `failedText` itself. The controller logs and traces the failure
-  // itself, whether a handler is set or not.
+  // menu the controller hides `loadingText` and shows `failedText` itself. The controller logs and
+  // traces the failure itself, whether a handler is set or not.
   using FailedConnectionHandler = void (*)(LorekitController& aController);
   static void SetFailedConnectionHandler(FailedConnectionHandler aHandler);
 

@@ -5,9 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "player/bundle_command.h"
 #include "player/check_command.h"
 #include "player/graph_command.h"
-#include "player/bundle_command.h"
 #include "player/play_options.h"
 #include "player/screenshot_option.h"
 

@@ -27,7 +27,8 @@ TEST(StartScene, AnUnknownPageIsAUsageErrorNamingThePages) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err,
             "lorekit: --start-scene: the story has no scene \"03_Baer\" (its scenes: 01_Intro, "
-            "02_Emporium, 03_Bear, 04_Basket, 05_Pinch, 06_Drawer, 07_Jar, 08_Ball); did you mean \"03_Bear\"?\n");
+            "02_Emporium, 03_Bear, 04_Basket, 05_Pinch, 06_Drawer, 07_Jar, 08_Ball); did you mean "
+            "\"03_Bear\"?\n");
   EXPECT_FALSE(run.traceWritten);
 }
 

@@ -61,9 +61,8 @@ void SdlCanvasDrawing::drawTree(const GameObject& object, const Letterbox& frame
       const Sprite* sprite = image->sprite().get();
       SDL_Texture* texture = sprite ? sprites_.get(*sprite) : nullptr;
       if (texture == nullptr || !placeOnCanvas(object, screen, placement)) continue;
-      const SDL_FRect rect =
-          rectFor(placement, static_cast<float>(sprite->width) * frame.scale,
-                  static_cast<float>(sprite->height) * frame.scale, frame);
+      const SDL_FRect rect = rectFor(placement, static_cast<float>(sprite->width) * frame.scale,
+                                     static_cast<float>(sprite->height) * frame.scale, frame);
       SDL_SetTextureColorMod(texture, byte(image->color.r), byte(image->color.g),
                              byte(image->color.b));
       SDL_SetTextureAlphaMod(texture, byte(image->color.a * placement.alpha));
@@ -75,8 +74,8 @@ void SdlCanvasDrawing::drawTree(const GameObject& object, const Letterbox& frame
       // are shown, so scaled-up text stays sharp.
       const float boxWidth = label->size.x > 0 ? label->size.x : screen.x - 2 * kTextMargin;
       const int wrapWidth = std::max(1, static_cast<int>(std::lround(boxWidth * frame.scale)));
-      const int pixelSize =
-          std::max(1, static_cast<int>(std::lround(static_cast<float>(label->fontSize) * frame.scale)));
+      const int pixelSize = std::max(
+          1, static_cast<int>(std::lround(static_cast<float>(label->fontSize) * frame.scale)));
       const SdlTextTextures::Image text = texts_.get(*label, wrapWidth, pixelSize);
       if (text.texture == nullptr) continue;
       const SDL_FRect rect = rectFor(placement, static_cast<float>(text.width),
