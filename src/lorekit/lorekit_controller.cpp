@@ -4,6 +4,8 @@
 
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/trace/trace.h"
 #include "lorekit/lorekit_dispatch.h"
 
@@ -35,6 +37,7 @@ void LorekitController::Start() {
     kept.push_back(container);
   }
   if (kept.size() < allSequences.size()) allSequences = std::move(kept);
+  linkMenu();
   if (allSequences.empty()) {
     GotoNextScene();
     return;
@@ -70,6 +73,10 @@ void LorekitController::Update() {
 }
 
 void LorekitController::GotoNextScene() {
+  // A page whose controller is done is finished, not stuck: tools that watch a run see it.
+  if (engine::traceEnabled())
+    engine::traceEvent("controller_done",
+                       {{"controller", identifier}, {"nextScene", nextSceneName}});
   if (nextSceneName.empty()) return;
   if (loader && nextSceneIsInBundle()) {
     downloading = true;
@@ -79,6 +86,27 @@ void LorekitController::GotoNextScene() {
     return;
   }
   world()->loadScene(nextSceneName);
+}
+
+void LorekitController::linkMenu() {
+  engine::GameObject* uiController = world()->findWithTag("UIController");
+  if (uiController != nullptr && uiController->isAlive()) {
+    currentMenu = menuLink_ ? menuLink_(*this, *uiController) : nullptr;
+    return;
+  }
+  if (engine::GameObject* camera = world()->find("LoadingCamera")) {
+    failedText = camera->findChild("FailedLoad");
+    loadingText = camera->findChild("LoadingText");
+  }
+}
+
+void LorekitController::showFailedConnection() {
+  if (currentMenu && failedConnectionHandler != nullptr) {
+    failedConnectionHandler(*this);
+    return;
+  }
+  if (engine::GameObject* loading = loadingText.get()) loading->SetActive(false);
+  if (engine::GameObject* failed = failedText.get()) failed->SetActive(true);
 }
 
 bool LorekitController::nextSceneIsInBundle() const {
@@ -106,7 +134,7 @@ void LorekitController::followFetch() {
       engine::traceEvent(
           "bundle_retry",
           {{"scene", nextSceneName}, {"bundle", nextSceneAssetBundle}, {"seconds", retryDelay_}});
-    if (failedConnectionHandler != nullptr) failedConnectionHandler(*this);
+    showFailedConnection();
     retryDelay_ = std::min(retryDelay_ * 2, LONGEST_RETRY_SECONDS);
     return;
   }

@@ -34,6 +34,12 @@ class LorekitController : public engine::Behaviour {
     }
   };
 
+  // Links a starting controller with the navigation menu on the scene object tagged
+  // "UIController"; installed by the app shell. Returns the menu component, or null.
+  using MenuLink = engine::Component* (*)(LorekitController& aController,
+                                          engine::GameObject& aUIController);
+  static void SetMenuLink(MenuLink aLink) { menuLink_ = aLink; }
+
   std::string identifier;
   // The content bundle of the next scene: when the story's bundles.json places that scene in
   // a bundle, it is fetched through `loader` instead of read from the story folder.
@@ -44,6 +50,11 @@ class LorekitController : public engine::Behaviour {
   bool unloadingAssets = false;
   engine::Ref<LorekitSceneLoader> loader;
   bool downloading = false;
+  // The kept navigation menu when the scene has a UI controller object; otherwise the
+  // loading screen's texts under the scene object named "LoadingCamera".
+  engine::Ref<engine::Component> currentMenu;
+  engine::Ref<engine::GameObject> failedText;
+  engine::Ref<engine::GameObject> loadingText;
 
   // Inline: a broadcast runs it for every registered controller.
   void Trigger(const std::string& aValue) {
@@ -51,9 +62,10 @@ class LorekitController : public engine::Behaviour {
     if (LorekitSequence* sequence = allSequences[static_cast<size_t>(sequenceIndex)].sequence.get())
       sequence->Trigger(aValue);
   }
-  // Called each time a fetch of the next scene has failed, before it is tried again: the
-  // app shell shows its failed-connection text. The controller logs and traces the failure
-  // itself, whether a handler is set or not.
+  // Called each time a fetch of the next scene has failed, before it is tried again, when
+  // the scene has a kept menu: the app shell shows its failed-connection text. Without a
+  // menu the controller hides `loadingText` and shows `failedText` itself. The controller logs and
+  // traces the failure itself, whether a handler is set or not.
   using FailedConnectionHandler = void (*)(LorekitController& aController);
   static void SetFailedConnectionHandler(FailedConnectionHandler aHandler);
 
@@ -78,7 +90,10 @@ class LorekitController : public engine::Behaviour {
         .runtime<&LorekitController::sequenceIndex>("sequenceIndex")
         .runtime<&LorekitController::unloadingAssets>("unloadingAssets")
         .runtime<&LorekitController::loader>("loader")
-        .runtime<&LorekitController::downloading>("downloading");
+        .runtime<&LorekitController::downloading>("downloading")
+        .runtime<&LorekitController::currentMenu>("currentMenu")
+        .runtime<&LorekitController::failedText>("failedText")
+        .runtime<&LorekitController::loadingText>("loadingText");
   }
 
  protected:
@@ -89,10 +104,13 @@ class LorekitController : public engine::Behaviour {
   void instantiateCurrentTemplate();
   bool nextSceneIsInBundle() const;
   void followFetch();
+  void showFailedConnection();
 
   double retryAt_ = 0;
   float retryDelay_ = FIRST_RETRY_SECONDS;
   bool retryWaiting_ = false;
+  void linkMenu();
+  static inline MenuLink menuLink_ = nullptr;
 };
 
 }  // namespace Brimwood::Lorekit

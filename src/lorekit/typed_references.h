@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/camera/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "lorekit/lorekit_event.h"
 
@@ -11,6 +12,7 @@ namespace Brimwood::Lorekit {
 
 struct LorekitAnimator : LorekitEvent::LorekitObject<engine::Animator> {};
 struct LorekitCamera : LorekitEvent::LorekitObject<engine::Camera> {};
+struct LorekitCanvas : LorekitEvent::LorekitObject<engine::Canvas> {};
 struct LorekitText : LorekitEvent::LorekitObject<engine::Text> {};
 
 }  // namespace Brimwood::Lorekit

@@ -42,6 +42,13 @@ int main(int argc, char** argv) {
   auto* inputOption = play->add_option("--input", input, "Scripted input timeline (JSON) to play")
                           ->check(CLI::ExistingFile);
   play->add_option("--seed", options.seed, "Seed of the story's random numbers");
+  uint64_t monkeySeed = 0;
+  auto* monkeyOption = play->add_option(
+      "--monkey", monkeySeed,
+      "Play random taps, drags, pinches, shakes and tilts, the same for the same SEED");
+  play->add_flag("--monkey-back", options.monkeyBackKeys,
+                 "With --monkey: the monkey also presses the back key, rarely (it ends the run)")
+      ->needs(monkeyOption);
   std::string recordAudio;
   auto* recordAudioOption = play->add_option(
       "--record-audio", recordAudio, "Write the sound of the run to FILE (WAV, 32-bit float)");
@@ -176,5 +183,6 @@ int main(int argc, char** argv) {
   }
   if (*cacheDirOption) options.cacheDir = cacheDir;
   if (*httpTimeoutOption) options.httpTimeoutMs = httpTimeoutMs;
+  if (*monkeyOption) options.monkeySeed = monkeySeed;
   return playStory(options);
 }

@@ -45,6 +45,10 @@ struct PlayOptions {
   std::optional<std::filesystem::path> cacheDir;
   // Headless: how long one download may take, connecting included.
   std::optional<uint64_t> httpTimeoutMs;
+  // Random input from a monkey with this seed (engine/headless/monkey_input.h), after the
+  // timeline's; its back keys only when asked for, as a back key ends the run.
+  std::optional<uint64_t> monkeySeed;
+  bool monkeyBackKeys = false;
 };
 
 // How long a run lasts when neither --seconds nor --frames is given.

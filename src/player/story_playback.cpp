@@ -102,6 +102,8 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
     }
   }
   if (options.watch) watcher_.emplace(options.story);
+  if (options.monkeySeed)
+    monkey_.emplace(engine::MonkeySettings{*options.monkeySeed, options.monkeyBackKeys});
   logToken_ = runtime_.log().addSink([this](engine::LogLevel level, std::string_view message) {
     repeatedLines_.line(level, message);
   });
@@ -147,6 +149,7 @@ engine::Status StoryPlayback::start(std::optional<uint64_t> frames) {
 engine::FrameLoopSettings StoryPlayback::loopSettings(engine::FrameLoopSettings settings) {
   if (scriptedInput_) settings.extraInput.push_back(&*scriptedInput_);
   if (watcher_) settings.extraInput.push_back(&*watcher_);
+  if (monkey_) settings.extraInput.push_back(&*monkey_);
   return settings;
 }
 

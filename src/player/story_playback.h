@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/result.h"
+#include "engine/headless/monkey_input.h"
 #include "engine/headless/scripted_input.h"
 #include "engine/platform/platform.h"
 #include "engine/resources/resource_store.h"
@@ -63,6 +64,7 @@ class StoryPlayback {
   std::optional<PageWatcher> watcher_;
   // The trigger values the timeline sends: the story check counts them as sent.
   std::set<std::string> timelineValues_;
+  std::optional<engine::MonkeyInput> monkey_;
   int logToken_ = 0;
   uint64_t framesPlayed_ = 0;
 };

@@ -157,7 +157,7 @@ TEST(Screenshots, EveryPageOfTheSampleShowsItsPicturesWhereTheyBelong) {
           << spot.what << " at " << spot.x << "," << spot.y << " is "
           << describe(shot.at(spot.x, spot.y));
     }
-    EXPECT_LT(shot.at(60, 68)[0], 80) << "the caption panel";
+    EXPECT_LT(shot.at(300, 30)[0], 80) << "the caption panel";
   }
 }
 

@@ -70,7 +70,7 @@ class SequenceFixture {
  public:
   static constexpr const char* kScriptGuid = "fixture";
 
-  SequenceFixture() {
+  explicit SequenceFixture(engine::WorldSettings settings = {}) : runtime(std::move(settings)) {
     object_ = world.createObject("Sequence");
     sequence = object_->AddComponent<Brimwood::Lorekit::LorekitSequence>();
     sequence->assetGUID = kScriptGuid;

@@ -125,18 +125,13 @@ TEST_F(LoadVariantsTest, AManifestFailureClearsBothFlagsAndAsksForNoScene) {
   for (const auto& line : infoLines(run)) EXPECT_FALSE(line.starts_with("Finished loading scene"));
 }
 
-int failedConnections = 0;
-void countFailedConnection(LorekitController&) {
-  ++failedConnections;
-}
-
 TEST_F(LoadVariantsTest, TheControllerFetchesABundledSceneThroughItsLoaderAndRetriesAfterAFailure) {
   serveGoodPage();
   server.failFirst("/page.tar.gz", 1, 503);
   BundleRun run(story.path(), cache.path());
-  failedConnections = 0;
-  LorekitController::SetFailedConnectionHandler(&countFailedConnection);
   engine::Ref<LoadVariants> own;
+  engine::Ref<engine::GameObject> failedLabel;
+  engine::Ref<engine::GameObject> loadingLabel;
   {
     engine::Runtime::Scope scope(run.runtime());
     engine::GameObject* object = run.world().createObject("controller");
@@ -145,6 +140,12 @@ TEST_F(LoadVariantsTest, TheControllerFetchesABundledSceneThroughItsLoaderAndRet
     controller->identifier = "fetching";
     controller->nextSceneName = "03_Page";
     controller->nextSceneAssetBundle = "03_page";
+    // Without a menu the controller switches the loading screen's texts itself.
+    failedLabel = run.world().createObject("FailedLoad");
+    failedLabel->SetActive(false);
+    loadingLabel = run.world().createObject("LoadingText");
+    controller->failedText = failedLabel;
+    controller->loadingText = loadingLabel;
   }
   engine::Ref<LorekitController> controller(run.world().findFirstComponent<LorekitController>());
   run.frame();  // starts: no sequences, so on to the next scene at once, through the loader
@@ -156,10 +157,11 @@ TEST_F(LoadVariantsTest, TheControllerFetchesABundledSceneThroughItsLoaderAndRet
   EXPECT_EQ(loaders, 1u);
   EXPECT_TRUE(controller->downloading);
 
+  ASSERT_TRUE(run.frameUntil([&] { return !run.ofType("bundle_retry").empty(); }));
+  EXPECT_TRUE(failedLabel->activeSelf()) << "the failed-connection text shows";
+  EXPECT_FALSE(loadingLabel->activeSelf());
   ASSERT_TRUE(run.frameUntil([&] { return run.world().activeSceneName() == "03_Page"; }));
-  LorekitController::SetFailedConnectionHandler(nullptr);
   EXPECT_EQ(server.hits("/page.tar.gz"), 2);
-  EXPECT_EQ(failedConnections, 1);
   const auto retries = run.ofType("bundle_retry");
   ASSERT_EQ(retries.size(), 1u);
   EXPECT_EQ(retries[0]["scene"], "03_Page");

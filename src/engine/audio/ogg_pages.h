@@ -27,4 +27,10 @@ std::uint32_t oggPageChecksum(std::span<const std::uint8_t> page);
 // pages. Returns "" when it is sound, else what is wrong.
 std::string checkVorbisCommentHeader(std::span<const std::uint8_t> intactPages);
 
+// Checks the codebooks of the third packet (the Vorbis setup header) for what the decoder
+// cannot read safely: a lookup table whose size it would compute with an overflowing
+// conversion. Returns "" when there is none (or the packet is incomplete or malformed in
+// ways the decoder refuses itself), else what is wrong.
+std::string checkVorbisSetupHeader(std::span<const std::uint8_t> intactPages);
+
 }  // namespace engine

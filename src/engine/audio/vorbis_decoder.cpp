@@ -78,6 +78,9 @@ AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_
   if (const std::string problem = checkVorbisCommentHeader(intact); !problem.empty()) {
     return fail("not a readable Ogg Vorbis stream (" + problem + ")");
   }
+  if (const std::string problem = checkVorbisSetupHeader(intact); !problem.empty()) {
+    return fail("not a readable Ogg Vorbis stream (" + problem + ")");
+  }
 
   // The decoder works inside an arena of ours: its own heap use leaks on some damaged
   // headers, and the arena also bounds what a hostile file can make it take.

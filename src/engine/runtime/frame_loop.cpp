@@ -54,7 +54,8 @@ bool FrameLoop::step() {
     observer->framePresented(world, frame, frameTime);
   platform.clock().afterFrame();
   if (runtime_.quitRequested()) return end(FrameLoopEnd::Quit);
-  if (backPressed && settings_.backKeyEnds) return end(FrameLoopEnd::BackKey);
+  if (backPressed && settings_.backKeyEnds && !world.backKeyHandledThisFrame())
+    return end(FrameLoopEnd::BackKey);
   return true;
 }
 

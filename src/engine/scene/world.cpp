@@ -521,6 +521,12 @@ void World::endOfFrame() {
   deadComponents_.clear();
 }
 
+const std::string& World::setting(const std::string& key) const {
+  static const std::string kUnset;
+  const auto found = settings_.settings.find(key);
+  return found == settings_.settings.end() ? kUnset : found->second;
+}
+
 void World::beginFrame(float deltaTime) {
   time_.deltaTime = deltaTime;
   time_.time += deltaTime;

@@ -18,6 +18,7 @@
 // the end of the frame, so nothing walking the lists in the meantime dangles.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ struct WorldSettings {
   uint64_t randomSeed = 5489u;
   MixerSettings mixer;
   int localYear = 1970;  // the device's local year, from the platform
+  // The story's build settings (story.json "settings"): publisher host, store edition...
+  std::map<std::string, std::string> settings;
 };
 
 class World {
@@ -70,6 +73,12 @@ class World {
   Input& input() { return input_; }
   const Input& input() const { return input_; }
   Random& random() { return random_; }
+  // A build setting of the story; empty when it is not set.
+  const std::string& setting(const std::string& key) const;
+  // Story code that gives the back key a meaning calls this when it handles a press, so the
+  // frame loop does not end the run on it.
+  void markBackKeyHandled() { backKeyHandledFrame_ = time_.frameCount; }
+  bool backKeyHandledThisFrame() const { return backKeyHandledFrame_ == time_.frameCount; }
   ResourceStore& resources() { return resources_; }
   // All sound of the world is mixed here; the platform pulls the mix once per frame.
   Mixer& mixer() { return mixer_; }
@@ -191,6 +200,7 @@ class World {
   std::vector<AsyncOperation> pendingUnloads_;
   PointerHitTest pointerHitTest_ = nullptr;
   PointerEvents pointerEvents_;
+  uint64_t backKeyHandledFrame_ = ~uint64_t{0};
 };
 
 }  // namespace engine

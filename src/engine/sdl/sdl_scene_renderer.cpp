@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -86,12 +87,14 @@ void SdlSceneRenderer::draw(const World& world, const Letterbox& frame) {
     if (widget.image != nullptr) drawImage(*widget.image);
     if (widget.text != nullptr) drawText(*widget.text);
   }
+  canvases_.draw(world, frame);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlSceneRenderer::collect(const GameObject& object) {
   // Objects destroyed this frame are still in the tree until its end, but already dead.
   if (!object.isAlive() || !object.activeSelf()) return;
+  if (object.GetComponent<Canvas>() != nullptr) return;  // drawn with its canvas
   for (const auto& component : object.components()) {
     if (!component->isAlive() || !component->isEnabled()) continue;
     const Component* c = component.get();

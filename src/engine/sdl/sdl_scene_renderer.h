@@ -14,8 +14,10 @@
 //     story pixels from the bottom-left, turned by localRotation; images at their sprite's
 //     pixel size times localScale and tinted by their colour; texts in their box (Text), in
 //     their colour and font size
+// [x] canvases over all that (sdl_canvas_drawing.h); the objects under a canvas are drawn
+//     only there
 // [ ] camera depth, rotation and viewport rectangles; several cameras
-// [ ] sorting layers, canvas scaling and anchors
+// [ ] sorting layers, canvas anchors
 // Nothing is drawn outside the story's screen. A frame that changes nothing allocates
 // nothing: the lists below keep their capacity and textures are cached (sprites per asset,
 // texts per label, content and size).
@@ -27,6 +29,7 @@
 
 #include "engine/camera/letterbox.h"
 #include "engine/camera/view_mapping.h"
+#include "engine/sdl/sdl_canvas_drawing.h"
 #include "engine/sdl/sdl_sprite_textures.h"
 #include "engine/sdl/sdl_text_textures.h"
 
@@ -85,6 +88,7 @@ class SdlSceneRenderer {
   SDL_Rect screen_{};  // the story's screen in target pixels
   std::vector<SpriteDraw> spriteDraws_;
   std::vector<UiDraw> uiDraws_;
+  SdlCanvasDrawing canvases_{renderer_, sprites_, texts_};
 };
 
 }  // namespace engine

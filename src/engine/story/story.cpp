@@ -70,6 +70,7 @@ Result<StoryManifest> openStory(const std::filesystem::path& storyRoot, Resource
 WorldSettings storyWorldSettings(const StoryManifest& manifest) {
   WorldSettings settings;
   settings.sceneList = manifest.scenes;
+  settings.settings = manifest.settings;
   settings.sceneBuilder = [](World& world, const std::string& sceneName) -> Status {
     auto loaded = loadSceneFile(sceneFilePath(sceneName), world.resources());
     if (!loaded) return loaded.error();

@@ -135,6 +135,11 @@ TEST(VorbisDecoding, DamagedHeadersAreErrors) {
       {Bytes(good.begin(), good.begin() + 60),
        "h.ogg: not a readable Ogg Vorbis stream (comment header missing or incomplete)"},
       {lyingVendor, "h.ogg: not a readable Ogg Vorbis stream (vendor string overruns the header)"},
+      // Found by fuzzing: intact pages whose setup header gives a lookup codebook so many
+      // dimensions that the decoder's float-to-int conversion of its size overflows.
+      {readFile(kFixtures / "codebook_too_many_dimensions.ogg"),
+       "h.ogg: not a readable Ogg Vorbis stream (codebook 25 has 68 dimensions, too many to "
+       "decode)"},
   };
   for (const auto& [file, message] : cases) {
     const AudioDecodeResult result = decodeAudio(file, "h.ogg");
