@@ -78,8 +78,7 @@ void MoreApps::BuildMenu() {
     return;
   }
   if (const std::optional<nlohmann::json>& kept = moreAppsJson()) {
-    // A copy: building reads the list while the run's copy stays as it is.
-    BuildAppMenu(nlohmann::json(*kept));
+    BuildAppMenu(*kept);
     return;
   }
   const std::string url = more_apps_list::address(JSON_LOCATION);
@@ -105,7 +104,7 @@ void MoreApps::BuildAppMenu(const nlohmann::json& aJson) {
     }
     kept = aJson.at(APP_KEY);
   }
-  const nlohmann::json list = *kept;
+  const nlohmann::json& list = *kept;
   engine::GameObject* templateObject = moreAppsButton.get();
   engine::Transform* container = moreAppsContainer.get();
   if (templateObject == nullptr || container == nullptr) {

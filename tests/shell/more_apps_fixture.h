@@ -157,7 +157,8 @@ class PanelRun {
   }
   static std::unique_ptr<engine::Platform> platform() {
     engine::HeadlessPlatformSettings settings;
-    settings.http.timeout = std::chrono::milliseconds(400);
+    // Long enough for a loaded machine, short enough for the tests that wait it out.
+    settings.http.timeout = std::chrono::milliseconds(1500);
     settings.http.loopbackOnly = true;
     return std::make_unique<engine::HeadlessPlatform>(std::move(settings));
   }

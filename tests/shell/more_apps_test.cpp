@@ -11,6 +11,7 @@ using bundle_test::BundleServer;
 using more_apps_test::entryJson;
 using more_apps_test::PanelRun;
 using more_apps_test::pngOf;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 
 bool canInteract() {
@@ -57,8 +58,11 @@ TEST_F(MoreAppsTest, EntriesFollowTheListAndThePanelShowsOnceEveryPictureCalledB
     ASSERT_NE(placeholder, nullptr) << i;
     EXPECT_EQ(placeholder->width, 8) << i;
   }
+  // One warning per picture that did not come, in whatever order they ended.
   EXPECT_EQ(run.warnings.size(), 3u);
-  EXPECT_THAT(run.warnings.at(0), HasSubstr("not a readable image"));
+  EXPECT_THAT(run.warnings, Contains(HasSubstr("/b.png: not a readable image")));
+  EXPECT_THAT(run.warnings, Contains(HasSubstr("HTTP 404")));
+  EXPECT_THAT(run.warnings, Contains(HasSubstr("/stall did not download")));
 }
 
 TEST_F(MoreAppsTest, AnEmptyListShowsTheEmptyPanelInTheFrameItArrives) {
