@@ -43,6 +43,9 @@ WEB_PORT ?= 8030
 # story's own play-through timeline, if it has one, so the taps and drags show in its log.
 HEADLESS_FLAG := $(if $(strip $(DISPLAY)$(WAYLAND_DISPLAY)),,--headless)
 PLAY_INPUT = $(if $(HEADLESS_FLAG),$(if $(wildcard $(STORY)/input/play-through.json),--input $(STORY)/input/play-through.json))
+# A headless run downloads nothing from the network: the story's web/ folder serves the
+# addresses it asks for (the more-apps list and its pictures), as web/HOST/PATH.
+PLAY_WEB = $(if $(HEADLESS_FLAG),$(if $(wildcard $(STORY)/web),--web-folder $(STORY)/web))
 
 FORMAT_DIRS := src tests bench fuzz
 
@@ -85,7 +88,7 @@ test: deps build build-asan
 
 play: deps build
 	@test -d $(STORY) || { echo "make play: story directory '$(STORY)' not found" >&2; exit 1; }
-	$(BUILD_DIR)/lorekit play $(STORY) --seconds $(PLAY_SECONDS) $(HEADLESS_FLAG) $(PLAY_INPUT)
+	$(BUILD_DIR)/lorekit play $(STORY) --seconds $(PLAY_SECONDS) $(HEADLESS_FLAG) $(PLAY_INPUT) $(PLAY_WEB)
 
 # Leaks of the system's libraries (X11, D-Bus, drivers) are not ours: the suppressions name
 # those only.
@@ -93,7 +96,7 @@ play-asan: deps build-asan
 	@test -d $(STORY) || { echo "make play-asan: story directory '$(STORY)' not found" >&2; exit 1; }
 	env $$(bash scripts/run-tests --sanitizer-env) \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 \
-		$(ASAN_BUILD_DIR)/lorekit play $(STORY) --seconds $(PLAY_SECONDS) $(HEADLESS_FLAG) $(PLAY_INPUT)
+		$(ASAN_BUILD_DIR)/lorekit play $(STORY) --seconds $(PLAY_SECONDS) $(HEADLESS_FLAG) $(PLAY_INPUT) $(PLAY_WEB)
 
 bench: build
 	@test -x $(BUILD_DIR)/lorekit_bench || { echo "make bench: $(BUILD_DIR)/lorekit_bench was not built (no bench/*.cpp, or LOREKIT_BENCH=OFF)" >&2; exit 1; }

@@ -61,7 +61,7 @@ void checkSettings(const std::string& file,
       if (!isHostName(value))
         problems.push_back(place + "expected a host name (letters, digits, '-' and '.'), not " +
                            engine::quoted(value));
-    } else if (key == kSealPageUrl || key == kSocialPageUrl) {
+    } else if (key == kSealPageUrl || key == kSocialPageUrl || key == kMoreAppsListUrl) {
       if (const std::string fault = checkAddress(value); !fault.empty())
         problems.push_back(place + fault);
     }

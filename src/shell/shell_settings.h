@@ -5,6 +5,8 @@
 //   "publisherHost"  the publisher site's host name; its pages are https://<host><path>
 //   "sealPageUrl"    the whole http(s) address of the certification seal page
 //   "socialPageUrl"  the whole http(s) address of the publisher's social-media page
+//   "moreAppsListUrl" the whole http(s) address of the more-apps list; without it the list
+//                    is https://<publisherHost>/moreapps/moreApps.json
 // Each is checked when the story opens; a setting that is not given leaves its links
 // opening nothing (a warning names the link).
 
@@ -18,6 +20,7 @@ inline constexpr const char* kStoreEdition = "storeEdition";
 inline constexpr const char* kPublisherHost = "publisherHost";
 inline constexpr const char* kSealPageUrl = "sealPageUrl";
 inline constexpr const char* kSocialPageUrl = "socialPageUrl";
+inline constexpr const char* kMoreAppsListUrl = "moreAppsListUrl";
 
 // The setting of the running story; empty when it is not set (or no story runs).
 std::string setting(const std::string& key);

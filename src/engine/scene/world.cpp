@@ -216,6 +216,10 @@ GameObject* World::instantiate(const GameObject& original, Vector3 position, flo
   return adopt(std::move(copy));
 }
 
+GameObject* World::instantiateUnder(const GameObject& original, GameObject& parent) {
+  return parent.addChild(cloneTree(original));
+}
+
 void World::destroy(Object* object) {
   if (object == nullptr || !object->isAlive()) return;
   if (auto* gameObject = dynamic_cast<GameObject*>(object)) {

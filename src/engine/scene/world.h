@@ -94,6 +94,9 @@ class World {
   // The same, with the copy placed at a world position and turned to a world rotation
   // (degrees about the depth axis).
   GameObject* instantiate(const GameObject& original, Vector3 position, float rotation);
+  // The same, with the copy placed under `parent` as its last child, keeping the copy's own
+  // local placement.
+  GameObject* instantiateUnder(const GameObject& original, GameObject& parent);
   // Scene object (with its subtree) or component. Dead at once, freed at the end of frame.
   void destroy(Object* object);
   void dontDestroyOnLoad(GameObject* object);

@@ -17,6 +17,11 @@ bool releasedOver(const GameObject& object, Vector2 screenPosition) {
 void Button::Click() {
   if (traceEnabled()) traceEvent("ui_click", {{"object", std::string(objectName())}});
   invokeBindings(onClick, objectName());
+  // By index: a listener may add another.
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    const std::function<void()> listener = listeners_[i];
+    listener();
+  }
 }
 
 void Button::OnPointerDown(Vector2) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -19,6 +20,10 @@ class Button : public Behaviour {
 
   // Makes the calls now, as a click does (also for tests and keys that press buttons).
   void Click();
+  // A call made in code after the `onClick` calls. Listeners belong to this button only: they
+  // are not stored with the scene, and a copy of the button starts without them.
+  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.clear(); }
 
   static void DeclareFields(FieldList<Button>& fields) {
     fields.stored<&Button::interactable>("interactable")
@@ -33,6 +38,7 @@ class Button : public Behaviour {
 
  private:
   bool pressed_ = false;
+  std::vector<std::function<void()>> listeners_;
 };
 
 // Whether a release at `screenPosition` ends a click on `object`: the pointer still meets it.
