@@ -24,8 +24,9 @@ std::string readAll(const std::filesystem::path& file) {
 }
 
 // Where each phrase of a clip begins, in seconds: sound after the start or after at least
-// `pause` seconds of near silence (shorter gaps lie between syllables).
-std::vector<double> phraseStarts(const engine::AudioClipData& clip, double pause = 0.12) {
+// `pause` seconds of near silence (shorter gaps lie between the words and sentences of one
+// phrase).
+std::vector<double> phraseStarts(const engine::AudioClipData& clip, double pause = 0.35) {
   std::vector<double> starts;
   const size_t pauseFrames = static_cast<size_t>(pause * clip.sampleRate);
   size_t quietFrames = pauseFrames;

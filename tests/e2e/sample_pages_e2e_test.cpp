@@ -5,15 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "e2e/run_player.h"
+#include "engine/audio/wav_decoder.h"
 
 namespace {
 
-e2e::PlayerRun playThrough(std::vector<std::string> extra = {}, const char* seconds = "16") {
+// The whole play-through timeline, up to the last page's closing line.
+const char* const kWholePlayThrough = "50";
+
+e2e::PlayerRun playThrough(std::vector<std::string> extra = {}, const char* seconds = "29") {
   std::vector<std::string> args{"play",
                                 e2e::sourcePath("stories/sample"),
                                 "--headless",
@@ -120,7 +126,7 @@ std::vector<std::string> gestureSteps(const e2e::PlayerRun& run) {
 }
 
 TEST(SamplePages, APinchASwipeAShakeAndATiltPlayTheGesturePages) {
-  const auto run = playThrough({"--language", "fr"}, "31");
+  const auto run = playThrough({"--language", "fr"}, kWholePlayThrough);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(
       gestureSteps(run),
@@ -147,6 +153,44 @@ TEST(SamplePages, APinchASwipeAShakeAndATiltPlayTheGesturePages) {
         "Penche la tablette pour faire rouler la balle.", "Youpi ! Bonne nuit, petite balle."}) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), french), captions.end()) << french;
   }
+}
+
+// Seconds of a sample clip, from its WAV file.
+double clipSeconds(const std::string& clip) {
+  const std::string bytes = e2e::readFile(e2e::sourcePath("stories/sample/Audio/" + clip + ".wav"));
+  const engine::AudioDecodeResult decoded =
+      engine::decodeWav({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, clip);
+  if (!decoded) ADD_FAILURE() << clip << ": " << decoded.error;
+  return decoded ? static_cast<double>(decoded.clip->frameCount()) / decoded.clip->sampleRate : 0.0;
+}
+
+TEST(SamplePages, EveryNarratedLineIsHeardToItsEndBeforeTheNextLineOrPage) {
+  const auto run = playThrough({}, kWholePlayThrough);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_FALSE(run.trace.empty());
+  const double runEnd = run.trace.back()["time"].get<double>();
+  std::map<std::string, int> heard;
+  for (size_t at = 0; at < run.trace.size(); ++at) {
+    const auto& record = run.trace[at];
+    if (record.value("type", "") != "sound" || record["channel"] != "voice") continue;
+    const std::string clip = record["clip"];
+    ++heard[clip];
+    const double end = record["time"].get<double>() + clipSeconds(clip);
+    double cut = runEnd;
+    for (size_t later = at + 1; later < run.trace.size(); ++later) {
+      const auto& next = run.trace[later];
+      const std::string type = next.value("type", "");
+      if (type == "scene" || (type == "sound" && next["channel"] == "voice") ||
+          (type == "sound_stop" && next["channel"] == "voice")) {
+        cut = next["time"].get<double>();
+        break;
+      }
+    }
+    EXPECT_LE(end, cut) << clip << " started at " << record["time"] << " is cut short";
+  }
+  // Every narration clip of the eight pages, once each.
+  EXPECT_EQ(heard.size(), 14u);
+  for (const auto& [clip, times] : heard) EXPECT_EQ(times, 1) << clip;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The sample story played headless by the real program, checked through its trace:
 // "01_Intro" greets, waits three seconds and loads "02_Emporium", whose first sequence
-// logs, waits two seconds and is destroyed; the cloned "Goodnight" template then waits one
-// second and says goodnight, and the story turns to the bear's page, "03_Bear".
+// logs, waits five seconds (its narration is heard) and is destroyed; the cloned "Goodnight"
+// template then waits three seconds and says goodnight, and the story turns to the bear's
+// page, "03_Bear".
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ class SampleStory : public testing::TestWithParam<double> {};
 TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
   const double fps = GetParam();
   const auto run =
-      e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds", "8",
+      e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds", "12",
                       "--fps", std::to_string(fps), "--language", "en"});
   ASSERT_FALSE(run.crashed) << run.err;
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -78,7 +79,7 @@ TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
   const json& start = run.trace.front();
   EXPECT_EQ(start["story"], "The Toy Emporium");
   EXPECT_EQ(start["fps"], fps);
-  EXPECT_EQ(start["frames"], std::llround(8 * fps));
+  EXPECT_EQ(start["frames"], std::llround(12 * fps));
   EXPECT_EQ(start["frame"], 0);
 
   const auto scenes = run.ofType("scene");
@@ -101,17 +102,17 @@ TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
   // scene's controller runs from the next one.
   EXPECT_EQ(scenes[1]["frame"], offWeGo);
   EXPECT_EQ(look, offWeGo + 1);
-  expectWait(look, timeToGo, 2, fps, "the shelves wait two seconds");
+  expectWait(look, timeToGo, 5, fps, "the shelves wait five seconds");
   // A Destroy container pauses one frame for the unload; the template is cloned as the
   // unload ends and the clone's sequence runs from the following frame.
-  expectWait(timeToGo + 2, goodnight, 1, fps, "goodnight waits one second");
+  expectWait(timeToGo + 2, goodnight, 3, fps, "goodnight waits three seconds");
 
   // The goodnight sequence is the emporium's last: its scene ends in that frame.
   EXPECT_EQ(scenes[2]["name"], "03_Bear");
   EXPECT_EQ(scenes[2]["frame"], goodnight);
 
   const json& end = run.trace.back();
-  EXPECT_EQ(end["frame"], std::llround(8 * fps));
+  EXPECT_EQ(end["frame"], std::llround(12 * fps));
   EXPECT_EQ(end["scene"], "03_Bear");
 
   int64_t previousFrame = 0;
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Player, SampleStory, testing::Values(30.0, 60.0),
 
 TEST(Player, WritesTheStoryLogToStandardOutput) {
   const auto run = e2e::runPlayer(
-      {"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds", "8"}, false);
+      {"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds", "12"}, false);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> scriptLines;
   std::istringstream out(run.out);

@@ -124,12 +124,12 @@ TEST(Screenshots, EveryPageOfTheSampleShowsItsPicturesWhereTheyBelong) {
         {"the shop bear's belly", 512, 625, {215, 175, 130, 255}},
         {"the floor", 100, 720, {190, 125, 65, 255}}}},
       {"03_Bear",
-       7,
+       14,
        {{"the bear's belly", 358, 526, {215, 175, 130, 255}},
         {"the next button", 842, 691, {60, 170, 90, 255}},
         {"the meadow", 60, 740, {100, 180, 70, 255}}}},
       {"04_Basket",
-       10,
+       21,
        {{"the first apple", 205, 230, {210, 30, 40, 255}},
         {"the basket", 673, 576, {170, 110, 50, 255}},
         {"the meadow", 60, 740, {100, 180, 70, 255}}}},
@@ -140,7 +140,7 @@ TEST(Screenshots, EveryPageOfTheSampleShowsItsPicturesWhereTheyBelong) {
                                 "--input",
                                 sampleStory() + "/input/play-through.json",
                                 "--seconds",
-                                "10.5"};
+                                "21.5"};
   for (const Page& page : pages) {
     args.push_back("--screenshot-at");
     args.push_back(std::to_string(page.seconds) + ":" +

@@ -98,7 +98,7 @@ std::string describe(const json& record) {
 
 class RecordedSampleStory : public testing::Test {
  protected:
-  void play(const std::string& language = "en", const std::string& seconds = "8") {
+  void play(const std::string& language = "en", const std::string& seconds = "15") {
     run = e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless", "--seconds",
                           seconds, "--fps", "30", "--language", language, "--record-audio",
                           recordingFile.string()});
@@ -148,8 +148,8 @@ TEST_F(RecordedSampleStory, TracesEachPlayAndCaptionLineAtItsFrame) {
   EXPECT_EQ(frameOf("caption WELCOME-TO-THE"), welcome + 1);
   EXPECT_EQ(frameOf("sound voice emporium_narration"), look);
   EXPECT_EQ(frameOf("caption LOOK-AT-ALL"), look + 1);
-  // The second line starts 1.2 s into the clip.
-  EXPECT_NEAR(frameOf("caption TAP-THE-BEAR"), look + 36, 1);
+  // The second line starts 2.68 s into the clip, when its phrase is spoken.
+  EXPECT_NEAR(frameOf("caption TAP-THE-BEAR"), look + 80, 1);
   EXPECT_EQ(frameOf("sound effects chime"), frameOfLog("It is time to go home"));
   const int64_t goodnight = frameOf("sound voice goodnight_narration");
   EXPECT_EQ(frameOf("sound_stop music"), goodnight);
@@ -180,15 +180,15 @@ TEST_F(RecordedSampleStory, CaptionsShowInTheLanguageAskedFor) {
 }
 
 TEST_F(RecordedSampleStory, RecordsExactlyWhatWasHeard) {
-  play("en", "9");
+  play("en", "18");
   const auto recording = readRecording(recordingFile);
   ASSERT_TRUE(recording.has_value()) << "no WAV file at " << recordingFile;
   EXPECT_EQ(recording->format, 3);  // IEEE float
   EXPECT_EQ(recording->channels, 2);
   EXPECT_EQ(recording->rate, kRate);
-  EXPECT_EQ(recording->frames(), static_cast<std::size_t>(9 * kRate));
+  EXPECT_EQ(recording->frames(), static_cast<std::size_t>(18 * kRate));
 
-  // Narration (amplitude 0.35) stands out above the music (0.2 at volume 0.4).
+  // Speech (peaks above 0.4) stands out above the music (0.2 at volume 0.4).
   const double intro = heardFrom(frameOf("sound voice intro_narration"));
   const double shelves = heardFrom(frameOf("sound voice emporium_narration"));
   const double goodnight = heardFrom(frameOf("sound voice goodnight_narration"));
@@ -197,14 +197,14 @@ TEST_F(RecordedSampleStory, RecordsExactlyWhatWasHeard) {
   EXPECT_GT(recording->peak(shelves, shelves + 0.5), 0.3f);
   EXPECT_GT(recording->peak(goodnight, goodnight + 0.5), 0.3f);
   EXPECT_GT(recording->peak(chime, chime + 0.05), 0.1f);
-  // Between the intro narration's end (2.5 s) and the next scene only the music plays.
-  EXPECT_LT(recording->peak(intro + 2.55, shelves - 0.05), 0.1f);
-  EXPECT_GT(recording->peak(intro + 2.55, shelves - 0.05), 0.01f);
-  // The next page's narration cuts the goodnight short on the same channel; once it (2.2 s)
-  // has ended, with the music stopped, there is silence.
+  // Between the intro narration's end (2.01 s) and the next scene only the music plays.
+  EXPECT_LT(recording->peak(intro + 2.05, shelves - 0.05), 0.1f);
+  EXPECT_GT(recording->peak(intro + 2.05, shelves - 0.05), 0.01f);
+  // Once the bear's page's narration (5.07 s) has ended, with the music stopped and no one
+  // tapping, there is silence.
   const double bear = heardFrom(frameOf("sound voice bear_narration"));
   EXPECT_GT(recording->peak(bear, bear + 0.5), 0.3f);
-  EXPECT_EQ(recording->peak(bear + 2.25, 9.0), 0.0f);
+  EXPECT_EQ(recording->peak(bear + 5.1, 18.0), 0.0f);
 }
 
 TEST(RecordAudioOption, TheRecordingLastsFramesOverFpsAtAnyFrameRate) {
