@@ -31,6 +31,7 @@ World::World(WorldSettings settings)
       random_(settings_.randomSeed),
       mixer_(settings_.mixer) {
   time_.localYear = settings_.localYear;
+  resources_.setSoundRate(mixer_.outputRate());
   liveWorlds.push_back({id_, this});
 }
 
