@@ -1,5 +1,7 @@
 // Mixer throughput: 32 looping players at 48 kHz stereo, with one-shots coming and going.
 // "realtime_factor" is seconds of audio mixed per second of wall time on one core.
+// Clips are converted to the mixer's rate as loading a story's sounds does, unless a case
+// says it resamples live (clips handed to the mixer at their own rate).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/audio/clip_resampler.h"
+#include "engine/audio/mix_kernels.h"
 #include "engine/audio/mixer.h"
 
 namespace {
@@ -15,6 +19,7 @@ namespace {
 using engine::AudioClipData;
 using engine::Mixer;
 using engine::PlayerId;
+using engine::resampleClip;
 
 std::shared_ptr<const AudioClipData> tone(int rate, int channels, double seconds, double hz) {
   AudioClipData clip;
@@ -32,13 +37,20 @@ std::shared_ptr<const AudioClipData> tone(int rate, int channels, double seconds
   return std::make_shared<const AudioClipData>(std::move(clip));
 }
 
-void mixThirtyTwoVoices(benchmark::State& state, const std::vector<int>& rates) {
+enum class Loading { AtMixerRate, Live };
+
+void mixThirtyTwoVoices(benchmark::State& state, const std::vector<int>& rates,
+                        Loading loading = Loading::AtMixerRate) {
   Mixer mixer;
+  const auto load = [&](std::shared_ptr<const AudioClipData> clip) {
+    return loading == Loading::Live ? clip : resampleClip(std::move(clip), mixer.outputRate()).clip;
+  };
   std::vector<std::shared_ptr<const AudioClipData>> clips;
   for (std::size_t i = 0; i < rates.size(); ++i) {
-    clips.push_back(tone(rates[i], 1 + static_cast<int>(i % 2), 1.5 + 0.25 * i, 200.0 + 30 * i));
+    clips.push_back(
+        load(tone(rates[i], 1 + static_cast<int>(i % 2), 1.5 + 0.25 * i, 200.0 + 30 * i)));
   }
-  const auto blip = tone(44100, 1, 0.1, 880.0);
+  const auto blip = load(tone(44100, 1, 0.1, 880.0));
   std::vector<PlayerId> players;
   for (int i = 0; i < 32; ++i) {
     const PlayerId id = mixer.createPlayer();
@@ -62,6 +74,7 @@ void mixThirtyTwoVoices(benchmark::State& state, const std::vector<int>& rates) 
   const double audioSeconds =
       static_cast<double>(state.iterations()) * static_cast<double>(block) / mixer.outputRate();
   state.counters["realtime_factor"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
+  state.SetLabel(engine::bestMixPath() == engine::MixPath::Avx2 ? "avx2" : "scalar");
 }
 
 // Mostly output-rate clips, as a page's sound usually is, with some resampled ones.
@@ -70,10 +83,16 @@ void BM_Mixer32VoicesMixedRates(benchmark::State& state) {
 }
 BENCHMARK(BM_Mixer32VoicesMixedRates)->Arg(800)->Arg(256);
 
-// Worst case: every voice needs interpolation.
+// Every clip at another rate than the mixer's: converted once when loaded.
 void BM_Mixer32VoicesAllResampled(benchmark::State& state) {
   mixThirtyTwoVoices(state, {44100, 22050, 32000, 44100});
 }
 BENCHMARK(BM_Mixer32VoicesAllResampled)->Arg(800);
+
+// The same clips handed to the mixer at their own rates: interpolated on every render.
+void BM_Mixer32VoicesAllResampledLive(benchmark::State& state) {
+  mixThirtyTwoVoices(state, {44100, 22050, 32000, 44100}, Loading::Live);
+}
+BENCHMARK(BM_Mixer32VoicesAllResampledLive)->Arg(800);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include "engine/audio/audio_decoder.h"
+#include "engine/audio/clip_resampler.h"
 #include "engine/log/log.h"
 #include "engine/resources/resource_store.h"
 #include "engine/resources/story_file.h"
@@ -29,7 +30,9 @@ Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path&,
       std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), storyPath);
   if (!decoded) return Error{decoded.error};
   if (!decoded.warning.empty()) logWarning(decoded.warning);
-  return std::unique_ptr<Asset>(std::make_unique<AudioClip>(std::move(decoded.clip)));
+  ResampledClip held = resampleClip(std::move(decoded.clip), store.soundRate());
+  if (!held.error.empty()) logWarning(held.error);
+  return std::unique_ptr<Asset>(std::make_unique<AudioClip>(std::move(held.clip)));
 }
 
 [[maybe_unused]] const bool audioClipLoaderRegistered =

@@ -11,6 +11,8 @@ namespace engine {
 // its asset name is the file name without extension ("intro"), so a caption id can match it.
 // ".wav" and ".ogg" files load as clips; a file that cannot be decoded is an error that names
 // it, and a damaged one that still gave some audio loads with a warning in the log.
+// A store with a sound rate (a world's is its mixer's) converts each clip to that rate once,
+// on loading, so that playing it needs no resampling; frequency() is then that rate.
 class AudioClip : public Asset {
   ENGINE_CLASS(AudioClip, Asset)
  public:

@@ -11,8 +11,8 @@ namespace {
 // in range.
 
 template <int Channels, bool Ramp>
-void mixDirect(const float* __restrict source, float* __restrict out, std::size_t frames,
-               float& gain, float gainStep) {
+[[gnu::always_inline]] inline void mixDirect(const float* __restrict source, float* __restrict out,
+                                             std::size_t frames, float& gain, float gainStep) {
   if constexpr (Ramp) {
     float g = gain;
     for (std::size_t i = 0; i < frames; ++i) {
@@ -38,8 +38,10 @@ void mixDirect(const float* __restrict source, float* __restrict out, std::size_
 
 // Every frame read here, and its right neighbour, must lie inside the clip.
 template <int Channels, bool Ramp>
-void mixInterpolated(const float* __restrict data, SourceCursor& cursor, const SourceStep& step,
-                     float* __restrict out, std::size_t frames, float& gain, float gainStep) {
+[[gnu::always_inline]] inline void mixInterpolated(const float* __restrict data,
+                                                   SourceCursor& cursor, const SourceStep& step,
+                                                   float* __restrict out, std::size_t frames,
+                                                   float& gain, float gainStep) {
   std::uint64_t frame = cursor.frame;
   std::uint32_t frac = cursor.frac;
   float g = gain;
@@ -63,8 +65,9 @@ void mixInterpolated(const float* __restrict data, SourceCursor& cursor, const S
 
 // The last frame of the clip, whose neighbour wraps to the start or is silence.
 template <int Channels, bool Ramp>
-void mixLastFrame(const AudioClipData& clip, SourceCursor& cursor, const SourceStep& step,
-                  bool loop, float* out, float& gain, float gainStep) {
+[[gnu::always_inline]] inline void mixLastFrame(const AudioClipData& clip, SourceCursor& cursor,
+                                                const SourceStep& step, bool loop, float* out,
+                                                float& gain, float gainStep) {
   const float* s = clip.samples.data() + cursor.frame * Channels;
   const float* next = clip.samples.data();
   const float weight = static_cast<float>(cursor.frac) * step.inverseOutputRate;
@@ -79,8 +82,10 @@ void mixLastFrame(const AudioClipData& clip, SourceCursor& cursor, const SourceS
 }
 
 template <int Channels, bool Ramp>
-std::size_t mixSource(const AudioClipData& clip, SourceCursor& cursor, const SourceStep& step,
-                      bool loop, float* out, std::size_t frames, float& gain, float gainStep) {
+[[gnu::always_inline]] inline std::size_t mixSource(const AudioClipData& clip, SourceCursor& cursor,
+                                                    const SourceStep& step, bool loop, float* out,
+                                                    std::size_t frames, float& gain,
+                                                    float gainStep) {
   const std::uint64_t frameCount = clip.frameCount();
   const float* data = clip.samples.data();
   std::size_t mixed = 0;
@@ -112,22 +117,100 @@ std::size_t mixSource(const AudioClipData& clip, SourceCursor& cursor, const Sou
   return mixed;
 }
 
+// Each path instantiates the loops above for its own instruction set: the templates are
+// inlined into these entry points and vectorised there. Only the instruction set differs,
+// not the arithmetic (no fused multiply-add, no reordering), so every path gives the same
+// samples bit for bit.
+#define LOREKIT_MIX_ENTRY_POINTS(suffix, attributes)                                       \
+  attributes std::size_t steady##suffix(const AudioClipData& clip, SourceCursor& cursor,   \
+                                        const SourceStep& step, bool loop, float* out,     \
+                                        std::size_t frames, float gain) {                  \
+    if (clip.channels == 2) {                                                              \
+      return mixSource<2, false>(clip, cursor, step, loop, out, frames, gain, 0.0f);       \
+    }                                                                                      \
+    return mixSource<1, false>(clip, cursor, step, loop, out, frames, gain, 0.0f);         \
+  }                                                                                        \
+  attributes std::size_t ramped##suffix(const AudioClipData& clip, SourceCursor& cursor,   \
+                                        const SourceStep& step, bool loop, float* out,     \
+                                        std::size_t frames, float& gain, float gainStep) { \
+    if (clip.channels == 2) {                                                              \
+      return mixSource<2, true>(clip, cursor, step, loop, out, frames, gain, gainStep);    \
+    }                                                                                      \
+    return mixSource<1, true>(clip, cursor, step, loop, out, frames, gain, gainStep);      \
+  }
+
+LOREKIT_MIX_ENTRY_POINTS(Scalar, )
+#if defined(__x86_64__) && defined(__GNUC__)
+LOREKIT_MIX_ENTRY_POINTS(Avx2, [[gnu::target("avx2")]])
+#endif
+#undef LOREKIT_MIX_ENTRY_POINTS
+
+using SteadyKernel = std::size_t (*)(const AudioClipData&, SourceCursor&, const SourceStep&, bool,
+                                     float*, std::size_t, float);
+using RampedKernel = std::size_t (*)(const AudioClipData&, SourceCursor&, const SourceStep&, bool,
+                                     float*, std::size_t, float&, float);
+struct Kernels {
+  SteadyKernel steady;
+  RampedKernel ramped;
+};
+
+const Kernels& kernelsFor(MixPath path) {
+  static constexpr Kernels scalar{steadyScalar, rampedScalar};
+#if defined(__x86_64__) && defined(__GNUC__)
+  static constexpr Kernels avx2{steadyAvx2, rampedAvx2};
+  if (path == MixPath::Avx2 && mixPathAvailable(MixPath::Avx2)) return avx2;
+#else
+  (void)path;
+#endif
+  return scalar;
+}
+
+// Chosen once, on first use, for the machine the program runs on.
+const Kernels& bestKernels() {
+  static const Kernels& best = kernelsFor(bestMixPath());
+  return best;
+}
+
 }  // namespace
+
+bool mixPathAvailable(MixPath path) {
+  switch (path) {
+    case MixPath::Scalar:
+      return true;
+    case MixPath::Avx2:
+#if defined(__x86_64__) && defined(__GNUC__)
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+MixPath bestMixPath() {
+  return mixPathAvailable(MixPath::Avx2) ? MixPath::Avx2 : MixPath::Scalar;
+}
 
 std::size_t mixSteady(const AudioClipData& clip, SourceCursor& cursor, const SourceStep& step,
                       bool loop, float* out, std::size_t frames, float gain) {
-  if (clip.channels == 2) {
-    return mixSource<2, false>(clip, cursor, step, loop, out, frames, gain, 0.0f);
-  }
-  return mixSource<1, false>(clip, cursor, step, loop, out, frames, gain, 0.0f);
+  return bestKernels().steady(clip, cursor, step, loop, out, frames, gain);
 }
 
 std::size_t mixRamped(const AudioClipData& clip, SourceCursor& cursor, const SourceStep& step,
                       bool loop, float* out, std::size_t frames, float& gain, float gainStep) {
-  if (clip.channels == 2) {
-    return mixSource<2, true>(clip, cursor, step, loop, out, frames, gain, gainStep);
-  }
-  return mixSource<1, true>(clip, cursor, step, loop, out, frames, gain, gainStep);
+  return bestKernels().ramped(clip, cursor, step, loop, out, frames, gain, gainStep);
+}
+
+std::size_t mixSteady(MixPath path, const AudioClipData& clip, SourceCursor& cursor,
+                      const SourceStep& step, bool loop, float* out, std::size_t frames,
+                      float gain) {
+  return kernelsFor(path).steady(clip, cursor, step, loop, out, frames, gain);
+}
+
+std::size_t mixRamped(MixPath path, const AudioClipData& clip, SourceCursor& cursor,
+                      const SourceStep& step, bool loop, float* out, std::size_t frames,
+                      float& gain, float gainStep) {
+  return kernelsFor(path).ramped(clip, cursor, step, loop, out, frames, gain, gainStep);
 }
 
 }  // namespace engine

@@ -42,7 +42,8 @@ struct MixerSettings {
 //   one-shot sounding underneath. (With a ramp, the cut is a ramp-down on detached voices.)
 // - A non-looping clip that plays its last frame stops by itself and rewinds to 0; a looping
 //   clip wraps sample-accurately (the frame after the last is frame 0).
-// - Clips at another rate than the output are resampled with linear interpolation; their
+// - Clips loaded by a world's resource store already come at the output rate (converted once
+//   on loading). Clips at another rate are resampled live with linear interpolation; their
 //   duration is kept exactly (the read position advances by exact rational steps, no drift).
 //   Mono clips play at full gain on both output channels.
 // - Volume is stored as given; render treats negative or non-finite gains as 0 and does not

@@ -56,6 +56,11 @@ class ResourceStore {
   T* Load(std::string_view resourcePath) {
     return dynamic_cast<T*>(Load(resourcePath, T::StaticClass()));
   }
+  // Frames per second that loaded sounds are converted to (the mixer's output rate), so
+  // they play without resampling; 0 keeps each file's own rate.
+  void setSoundRate(int rate) { soundRate_ = rate; }
+  int soundRate() const { return soundRate_; }
+
   // Puts an asset made in code under a resource path (tests, generated content).
   Asset* add(std::string_view resourcePath, std::unique_ptr<Asset> asset);
   // Frees a loaded asset now; references to it test dead.
@@ -90,6 +95,7 @@ class ResourceStore {
   std::map<std::string, unsigned, std::less<>> fileReads_;
   std::set<std::string, std::less<>> awaitingUse_;
   std::map<std::string, StoryFileLimit, std::less<>> fileLimits_;
+  int soundRate_ = 0;
 };
 
 }  // namespace engine

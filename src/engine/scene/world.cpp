@@ -31,6 +31,7 @@ World::World(WorldSettings settings)
       random_(settings_.randomSeed),
       mixer_(settings_.mixer) {
   time_.localYear = settings_.localYear;
+  resources_.setSoundRate(mixer_.outputRate());
   liveWorlds.push_back({id_, this});
 }
 
@@ -478,6 +479,9 @@ void World::processStarts() {
   startQueue_.clear();
 }
 
+// About as many components as the pass steps while one miss is fetched from memory.
+constexpr size_t kUpdatePrefetchDistance = 24;
+
 // The list holds only components whose class has a per-frame step, in the order they woke.
 // OnEnable sent and not yet undone by OnDisable means alive, awake and on an active object,
 // so that flag stands in for the walk up the parents; isEnabled still catches a switch set
@@ -488,6 +492,14 @@ void World::updatePass() {
   while (i < count) {
     try {
       for (; i < count; ++i) {
+        // The components lie apart in memory: fetching a few ahead hides the misses that
+        // otherwise cost most of the pass.
+        if (i + kUpdatePrefetchDistance < count) {
+          const auto* ahead =
+              reinterpret_cast<const char*>(updateList_[i + kUpdatePrefetchDistance]);
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(ahead + 64);
+        }
         Component* c = updateList_[i];
         if (c->enabledNotified_ && c->started_ && c->isEnabled()) c->Update();
       }
