@@ -36,8 +36,13 @@ KernelRun run(MixPath path, const AudioClipData& clip, bool loop, bool ramp) {
   return result;
 }
 
-TEST(MixKernels, EveryPathGivesTheSameSamplesAsTheScalarOne) {
-  if (!mixPathAvailable(MixPath::Avx2)) GTEST_SKIP() << "this machine has no AVX2";
+// The path the mixer takes on this machine (AVX2 where the processor has it) must give what
+// the scalar path gives.
+TEST(MixKernels, ThePathInUseGivesTheSameSamplesAsTheScalarOne) {
+  const MixPath inUse = bestMixPath();
+  ASSERT_TRUE(mixPathAvailable(inUse));
+  ASSERT_EQ(inUse == MixPath::Avx2, mixPathAvailable(MixPath::Avx2))
+      << "the mixer takes the AVX2 path exactly when the processor has it";
   for (const int channels : {1, 2}) {
     for (const int rate : {48000, 44100, 22050, 96000}) {
       const auto clip = test::sineClip(1237, rate, channels, 330.0);
@@ -46,12 +51,12 @@ TEST(MixKernels, EveryPathGivesTheSameSamplesAsTheScalarOne) {
           SCOPED_TRACE(std::to_string(channels) + " channels at " + std::to_string(rate) +
                        (loop ? ", looping" : "") + (ramp ? ", ramped" : ""));
           const KernelRun scalar = run(MixPath::Scalar, *clip, loop, ramp);
-          const KernelRun avx2 = run(MixPath::Avx2, *clip, loop, ramp);
-          EXPECT_EQ(avx2.out, scalar.out);
-          EXPECT_EQ(avx2.mixed, scalar.mixed);
-          EXPECT_EQ(avx2.cursor.frame, scalar.cursor.frame);
-          EXPECT_EQ(avx2.cursor.frac, scalar.cursor.frac);
-          EXPECT_EQ(avx2.gain, scalar.gain);
+          const KernelRun used = run(inUse, *clip, loop, ramp);
+          EXPECT_EQ(used.out, scalar.out);
+          EXPECT_EQ(used.mixed, scalar.mixed);
+          EXPECT_EQ(used.cursor.frame, scalar.cursor.frame);
+          EXPECT_EQ(used.cursor.frac, scalar.cursor.frac);
+          EXPECT_EQ(used.gain, scalar.gain);
         }
       }
     }
