@@ -142,31 +142,4 @@ void BM_Routines(benchmark::State& state) {
 }
 BENCHMARK(BM_Routines)->Arg(1000);
 
-// One broadcast value reaching every waiting controller, with as many dead registrations
-// left behind by destroyed controllers.
-void BM_TriggerDispatch(benchmark::State& state) {
-  engine::Runtime runtime;
-  engine::World& world = runtime.world();
-  const int controllers = static_cast<int>(state.range(0));
-  for (int i = 0; i < controllers; ++i) addWaitingController(world, i);
-  // Controllers of an unloaded page: registered, then destroyed.
-  std::vector<engine::GameObject*> doomed;
-  for (int i = 0; i < controllers; ++i) {
-    auto* object = world.createObject("old");
-    auto* controller = object->AddComponent<LorekitController>();
-    controller->identifier = "old" + std::to_string(i);
-    doomed.push_back(object);
-  }
-  world.step(1.0f / 30);
-  for (auto* object : doomed) world.destroy(object);
-  world.step(1.0f / 30);
-  LorekitDispatch& dispatch = LorekitDispatch::GetInstance();
-  const std::string value = "tap";
-  for (auto _ : state) dispatch.Trigger(value, false);
-  state.counters["ns_per_controller"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * controllers,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_TriggerDispatch)->Arg(10)->Arg(100);
-
 }  // namespace

@@ -37,6 +37,7 @@ void LorekitController::Start() {
     kept.push_back(container);
   }
   if (kept.size() < allSequences.size()) allSequences = std::move(kept);
+  triggerInterestChanged();
   linkMenu();
   if (allSequences.empty()) {
     GotoNextScene();
@@ -61,6 +62,7 @@ void LorekitController::Update() {
   if (static_cast<size_t>(sequenceIndex) >= allSequences.size()) return;
   const size_t ended = static_cast<size_t>(sequenceIndex);
   sequenceIndex = static_cast<int32_t>(ended + 1);
+  triggerInterestChanged();
   SequenceContainer& container = allSequences[ended];
   if (container.behavior == SequenceBehavior::Destroy) {
     if (LorekitSequence* sequence = container.sequence.get())
@@ -157,6 +159,7 @@ void LorekitController::ForceSceneChange(const std::string& aSceneName,
     unloadingAssets = true;
   }
   sequenceIndex = static_cast<int32_t>(allSequences.size());
+  triggerInterestChanged();
   if (unloadingAssets) {
     StartRoutine(UnloadSequence());
   } else {
@@ -188,6 +191,7 @@ void LorekitController::instantiateCurrentTemplate() {
   }
   engine::GameObject* clone = world()->instantiate(templateRoot);
   container.sequence = clone->GetComponent<LorekitSequence>();
+  triggerInterestChanged();
   if (!container.sequence) {
     engine::logError("Lorekit Error: the template of sequence " + std::to_string(sequenceIndex) +
                      " on controller " + std::string(objectName()) +

@@ -56,11 +56,15 @@ class LorekitController : public engine::Behaviour {
   engine::Ref<engine::GameObject> failedText;
   engine::Ref<engine::GameObject> loadingText;
 
-  // Inline: a broadcast runs it for every registered controller.
   void Trigger(const std::string& aValue) {
-    if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size()) return;
-    if (LorekitSequence* sequence = allSequences[static_cast<size_t>(sequenceIndex)].sequence.get())
-      sequence->Trigger(aValue);
+    if (LorekitSequence* sequence = currentSequence()) sequence->Trigger(aValue);
+  }
+  // Which values Trigger could act on now: those its current trigger heeds; none when no
+  // trigger is current. Every change that may widen it bumps triggerInterestGeneration.
+  TriggerInterest triggerInterest() const {
+    LorekitSequence* sequence = currentSequence();
+    LorekitTrigger* trigger = sequence != nullptr ? sequence->currentTrigger() : nullptr;
+    return trigger != nullptr ? trigger->valueInterest() : TriggerInterest::none();
   }
   // Called each time a fetch of the next scene has failed, before it is tried again, when
   // the scene has a kept menu: the app shell shows its failed-connection text. Without a
@@ -101,6 +105,11 @@ class LorekitController : public engine::Behaviour {
   void Update() override;
 
  private:
+  LorekitSequence* currentSequence() const {
+    if (sequenceIndex < 0 || static_cast<size_t>(sequenceIndex) >= allSequences.size())
+      return nullptr;
+    return allSequences[static_cast<size_t>(sequenceIndex)].sequence.get();
+  }
   void instantiateCurrentTemplate();
   bool nextSceneIsInBundle() const;
   void followFetch();

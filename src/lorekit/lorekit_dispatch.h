@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/object/ref.h"
+#include "lorekit/trigger_interest.h"
 
 namespace Brimwood::Lorekit {
 
@@ -17,6 +19,11 @@ class LorekitController;
 // reaches a destroyed controller and a page's dead controllers cost nothing later. A
 // registration under the identifier of a dead controller therefore joins at the end of the
 // delivery order. Values are delivered synchronously and never queued.
+//
+// Beside each registration it keeps which values the controller's current trigger heeds
+// (see TriggerInterest), asked again after anything changed; a broadcast passes over a
+// controller whose trigger would ignore the value, so a waiting page costs a look at two
+// dense tables rather than a walk through its controller, sequence and event.
 class LorekitDispatch {
  public:
   static LorekitDispatch& GetInstance();
@@ -37,9 +44,17 @@ class LorekitDispatch {
   }
 
  private:
+  // A registration's interest, valid while `generation` is triggerInterestGeneration.
+  struct Route {
+    uint64_t generation = 0;
+    TriggerInterest interest;
+  };
+
   LorekitDispatch() = default;
   void dropDeadControllers();
+  static void refreshRoute(Route& aRoute, const LorekitController& aController);
   std::vector<std::pair<std::string, engine::Ref<LorekitController>>> allControllers_;
+  std::vector<Route> routes_;  // in step with allControllers_
 };
 
 }  // namespace Brimwood::Lorekit

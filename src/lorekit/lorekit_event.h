@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "lorekit/serializable_dictionary.h"
+#include "lorekit/trigger_interest.h"
 
 namespace Brimwood::Lorekit {
 
@@ -118,6 +119,10 @@ class LorekitTrigger : public LorekitEvent {
   virtual void ActivateTrigger(const std::string* aObject) { (void)aObject; }
   virtual bool CheckConditions() { return false; }
   virtual void ResetConditions() {}
+  // Which values ActivateTrigger could act on now (see TriggerInterest): every value unless a
+  // trigger knows better. A trigger that narrows it calls triggerInterestChanged() whenever
+  // its state may widen it again.
+  virtual TriggerInterest valueInterest() const { return TriggerInterest::every(); }
 };
 
 class LorekitBranch : public LorekitEvent {

@@ -43,6 +43,7 @@ void LorekitSequence::Initialize() {
         clones[i]->AssignRelaventObjects(*this);
     }
     allActions = std::move(clones);
+    triggerInterestChanged();
     world->resources().Release(script);
   }
   alreadyInitialized = true;
@@ -62,6 +63,7 @@ bool LorekitSequence::SequenceUpdate() {
     LorekitEvent* event = (*allActions)[static_cast<size_t>(eventIndex)].get();
     if (event == nullptr) {
       eventIndex = eventIndex + 1;
+      triggerInterestChanged();
       continue;
     }
     switch (event->eventType()) {
@@ -82,6 +84,8 @@ bool LorekitSequence::SequenceUpdate() {
         break;
       }
     }
+    // Another event is current: the dispatch asks again which values it heeds.
+    triggerInterestChanged();
     // An action may have destroyed this sequence (a scene change from a script).
     if (!allActions || !isAlive()) return true;
   }

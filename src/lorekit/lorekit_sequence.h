@@ -34,14 +34,17 @@ class LorekitSequence : public engine::Behaviour {
   // Runs events from the current one on. True once the sequence has finished (or has
   // nothing to run); false while it waits on a trigger.
   bool SequenceUpdate();
-  // Hands a trigger value to the current event if it is a trigger. Inline: a broadcast
-  // runs it for every waiting controller.
+  // Hands a trigger value to the current event if it is a trigger.
   void Trigger(const std::string& aValue) {
+    if (LorekitTrigger* trigger = currentTrigger()) trigger->ActivateTrigger(&aValue);
+  }
+  // The current event when it is a trigger, else null.
+  LorekitTrigger* currentTrigger() const {
     if (!allActions || eventIndex < 0 || static_cast<size_t>(eventIndex) >= allActions->size())
-      return;
+      return nullptr;
     LorekitEvent* event = (*allActions)[static_cast<size_t>(eventIndex)].get();
-    if (event != nullptr && event->eventType() == LorekitEvent::EventType::Trigger)
-      static_cast<LorekitTrigger*>(event)->ActivateTrigger(&aValue);
+    if (event == nullptr || event->eventType() != LorekitEvent::EventType::Trigger) return nullptr;
+    return static_cast<LorekitTrigger*>(event);
   }
 
   // The script's path is built from assetGUID, so assetGUID must keep it inside the story.

@@ -12,6 +12,7 @@ class WaitForNextFrame : public LorekitTrigger {
   bool goodToGo = false;
 
   bool CheckConditions() override;
+  TriggerInterest valueInterest() const override { return TriggerInterest::none(); }
   void ResetConditions() override { goodToGo = false; }
 
   static void DeclareFields(engine::FieldList<WaitForNextFrame>& fields) {

@@ -13,6 +13,7 @@ class WaitForSeconds : public LorekitTrigger {
   float elapsedTime = 0;
 
   bool CheckConditions() override;
+  TriggerInterest valueInterest() const override { return TriggerInterest::none(); }
   void ResetConditions() override { elapsedTime = 0; }
 
   static void DeclareFields(engine::FieldList<WaitForSeconds>& fields) {

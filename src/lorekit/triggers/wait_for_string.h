@@ -16,10 +16,13 @@ class WaitForString : public LorekitTrigger {
   void ActivateTrigger(const std::string* aObject) override {
     receiveString(triggerString, aObject);
   }
+  TriggerInterest valueInterest() const override {
+    return receivedInterest(triggerString, stringToWaitFor);
+  }
   bool CheckConditions() override { return receivedMatches(triggerString, stringToWaitFor); }
   // Leaves an empty value, not an absent one: reached again through a jump back, a trigger
   // waiting for the empty string passes at once.
-  void ResetConditions() override { triggerString = std::string(); }
+  void ResetConditions() override { clearReceivedString(triggerString); }
 
   static void DeclareFields(engine::FieldList<WaitForString>& fields) {
     fields.stored<&WaitForString::stringToWaitFor>("stringToWaitFor")

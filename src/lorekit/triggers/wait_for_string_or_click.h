@@ -17,8 +17,11 @@ class WaitForStringOrClick : public LorekitTrigger {
   void ActivateTrigger(const std::string* aObject) override {
     receiveString(triggerString, aObject);
   }
+  TriggerInterest valueInterest() const override {
+    return receivedInterest(triggerString, stringToWaitFor);
+  }
   bool CheckConditions() override;
-  void ResetConditions() override { triggerString = std::string(); }
+  void ResetConditions() override { clearReceivedString(triggerString); }
 
   static void DeclareFields(engine::FieldList<WaitForStringOrClick>& fields) {
     fields.stored<&WaitForStringOrClick::stringToWaitFor>("stringToWaitFor")

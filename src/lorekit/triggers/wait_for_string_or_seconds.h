@@ -19,10 +19,13 @@ class WaitForStringOrSeconds : public LorekitTrigger {
   void ActivateTrigger(const std::string* aObject) override {
     receiveString(triggerString, aObject);
   }
+  TriggerInterest valueInterest() const override {
+    return receivedInterest(triggerString, stringToWaitFor);
+  }
   bool CheckConditions() override;
   void ResetConditions() override {
     elapsedTime = 0;
-    triggerString = std::string();
+    clearReceivedString(triggerString);
   }
 
   static void DeclareFields(engine::FieldList<WaitForStringOrSeconds>& fields) {
