@@ -204,11 +204,15 @@ class QuickReader {
       if (close == nullptr) return false;
       // One pass over the value: a '<' is malformed; references, tabs and line feeds need
       // decoding.
-      AttributeValue value{std::string_view(p_, static_cast<std::size_t>(close - p_))};
-      for (const char c : value.raw) {
-        if (c == '<') return false;
-        if (c == '&' || c == '\t' || c == '\n') value.plain = false;
+      const std::string_view raw(p_, static_cast<std::size_t>(close - p_));
+      bool markup = false;
+      bool special = false;
+      for (const char c : raw) {
+        markup |= c == '<';
+        special |= c == '&' || c == '\t' || c == '\n';
       }
+      if (markup) return false;
+      const AttributeValue value{raw, !special};
       p_ = close + 1;
       if (caption && attribute == "id" && !id) id = value;
       if (caption && attribute == "timings" && !timings) timings = value;
