@@ -134,7 +134,9 @@ CaptionTable CaptionTableBuilder::finish() && {
   };
   std::vector<Keyed> order(pending_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = {view(pending_[i].id), i};
-  std::ranges::stable_sort(order, idBefore, &Keyed::id);
+  // Resources are often written in id order; then there is nothing to sort.
+  if (!std::ranges::is_sorted(order, idBefore, &Keyed::id))
+    std::ranges::stable_sort(order, idBefore, &Keyed::id);
   table.entries_.reserve(order.size());
   for (const Keyed& caption : order) {
     if (!table.entries_.empty() && table.entries_.back().id == caption.id) continue;
