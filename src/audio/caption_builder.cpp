@@ -29,12 +29,6 @@ bool forEachPiece(std::string_view text, char separator, F&& f) {
   }
 }
 
-std::size_t pieceCount(std::string_view text, char separator) {
-  std::size_t count = 1;
-  for (const char c : text) count += c == separator ? 1 : 0;
-  return count;
-}
-
 // parseFloat never looks at the locale, so "1.5" reads the same under a ',' decimal locale.
 std::optional<float> parseSeconds(std::string_view piece) {
   float seconds = 0.0f;
@@ -50,11 +44,15 @@ std::string inQuotes(std::string_view text) {
 
 }  // namespace
 
+CaptionResource CaptionReading::finish() && {
+  return {std::move(captions).finish(), std::move(log)};
+}
+
 void addCaption(std::string_view id, const std::string_view* timings, std::string_view text,
-                std::string_view sourceName, CaptionResource& into) {
-  ClosedCaption caption;
-  caption.time.reserve(timings ? pieceCount(*timings, ' ') + 1 : 1);
-  caption.time.push_back(0.0f);
+                std::string_view sourceName, CaptionReading& into) {
+  CaptionTableBuilder& caption = into.captions;
+  caption.begin(id);
+  caption.addTime(0.0f);
   if (timings != nullptr) {
     const bool allNumbers = forEachPiece(*timings, ' ', [&](std::string_view piece) {
       const std::optional<float> seconds = parseSeconds(piece);
@@ -67,32 +65,27 @@ void addCaption(std::string_view id, const std::string_view* timings, std::strin
                                     "by single spaces)."});
         return false;
       }
-      caption.time.push_back(*seconds);
+      caption.addTime(*seconds);
       return true;
     });
-    if (!allNumbers) return;
+    if (!allNumbers) {
+      caption.abandon();
+      return;
+    }
   }
 
   into.log.push_back({LogLevel::Info, "Read"});
 
   // Lines beyond the last start time are only counted, for the warning.
-  std::size_t lines = 0;
-  caption.text.reserve(caption.time.size());
-  forEachPiece(text, '\n', [&](std::string_view line) {
-    if (lines++ < caption.time.size()) caption.text.emplace_back(line);
-    return true;
-  });
-  if (lines > caption.text.size()) {
-    into.log.push_back(
-        {LogLevel::Warning, std::string(sourceName) + ": caption " + inQuotes(id) + " has " +
-                                std::to_string(lines) + " lines but only " +
-                                std::to_string(caption.time.size()) +
-                                " start times; dropped its last " +
-                                std::to_string(lines - caption.text.size()) + " line(s)."});
+  const std::size_t times = caption.timeCount();
+  const std::size_t lines = caption.addLines(text, times);
+  if (lines > times) {
+    into.log.push_back({LogLevel::Warning, std::string(sourceName) + ": caption " + inQuotes(id) +
+                                               " has " + std::to_string(lines) +
+                                               " lines but only " + std::to_string(times) +
+                                               " start times; dropped its last " +
+                                               std::to_string(lines - times) + " line(s)."});
   }
-
-  // Resources are often written in id order: then each caption goes in at the end at once.
-  into.captions.try_emplace(into.captions.end(), std::string(id), std::move(caption));
 }
 
 }  // namespace Brimwood::Lorekit

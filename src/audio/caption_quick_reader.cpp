@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/caption_builder.h"
@@ -59,18 +60,26 @@ bool decodeInto(std::string_view raw, bool spaces, std::string& out) {
 
 // Text needs decoding only when it holds a reference (or, in attributes, a tab or line feed).
 std::string_view decoded(std::string_view raw, bool spaces, std::string& scratch, bool& ok) {
-  bool plain = raw.find('&') == std::string_view::npos;
-  if (spaces) {
-    for (const char c : raw) plain = plain && c != '\t' && c != '\n';
-  }
-  if (plain) return raw;
-  ok = decodeInto(raw, spaces, scratch);
+  if (raw.find('&') == std::string_view::npos) return raw;
+  ok = decodeInto(raw, spaces, scratch) && ok;
+  return scratch;
+}
+
+// An attribute value as the reader found it; `plain` when it holds nothing to decode.
+struct AttributeValue {
+  std::string_view raw;
+  bool plain = true;
+};
+
+std::string_view decoded(const AttributeValue& value, std::string& scratch, bool& ok) {
+  if (value.plain) return value.raw;
+  ok = decodeInto(value.raw, true, scratch) && ok;
   return scratch;
 }
 
 class QuickReader {
  public:
-  QuickReader(std::string_view text, std::string_view sourceName, CaptionResource& into)
+  QuickReader(std::string_view text, std::string_view sourceName, CaptionReading& into)
       : p_(text.data()), end_(text.data() + text.size()), sourceName_(sourceName), into_(into) {}
 
   bool read() {
@@ -165,8 +174,8 @@ class QuickReader {
     const std::string_view element = name();
     if (element.empty()) return false;
     const bool caption = element == "string";
-    std::optional<std::string_view> id;
-    std::optional<std::string_view> timings;
+    std::optional<AttributeValue> id;
+    std::optional<AttributeValue> timings;
     bool closed = false;
     while (true) {
       const char* const beforeSpaces = p_;
@@ -193,8 +202,17 @@ class QuickReader {
       const char quote = *p_++;
       const char* const close = static_cast<const char*>(std::memchr(p_, quote, end_ - p_));
       if (close == nullptr) return false;
-      const std::string_view value(p_, static_cast<std::size_t>(close - p_));
-      if (value.find('<') != std::string_view::npos) return false;
+      // One pass over the value: a '<' is malformed; references, tabs and line feeds need
+      // decoding.
+      const std::string_view raw(p_, static_cast<std::size_t>(close - p_));
+      bool markup = false;
+      bool special = false;
+      for (const char c : raw) {
+        markup |= c == '<';
+        special |= c == '&' || c == '\t' || c == '\n';
+      }
+      if (markup) return false;
+      const AttributeValue value{raw, !special};
       p_ = close + 1;
       if (caption && attribute == "id" && !id) id = value;
       if (caption && attribute == "timings" && !timings) timings = value;
@@ -213,9 +231,9 @@ class QuickReader {
     }
     if (caption && id) {
       bool ok = true;
-      const std::string_view idValue = decoded(*id, true, idScratch_, ok);
+      const std::string_view idValue = decoded(*id, idScratch_, ok);
       std::string_view timingsValue;
-      if (timings) timingsValue = decoded(*timings, true, timingsScratch_, ok);
+      if (timings) timingsValue = decoded(*timings, timingsScratch_, ok);
       const std::string_view textValue = decoded(text, false, textScratch_, ok);
       if (!ok) return false;
       addCaption(idValue, timings ? &timingsValue : nullptr, textValue, sourceName_, into_);
@@ -226,7 +244,7 @@ class QuickReader {
   const char* p_;
   const char* const end_;
   std::string_view sourceName_;
-  CaptionResource& into_;
+  CaptionReading& into_;
   std::vector<std::string_view> open_;
   std::string idScratch_;
   std::string timingsScratch_;
@@ -241,8 +259,14 @@ bool readCaptionsQuickly(std::string_view xmlText, std::string_view sourceName,
   if (xmlText.find('\r') != std::string_view::npos || xmlText.find('\0') != std::string_view::npos)
     return false;
   if (xmlText.starts_with("\xEF\xBB\xBF")) return false;
-  QuickReader reader(xmlText, sourceName, into);
-  return reader.read();
+  CaptionReading reading;
+  // Decoding only ever shortens text, so the ids and lines fit in as many characters as the
+  // resource has.
+  reading.captions.reserve(xmlText.size());
+  QuickReader reader(xmlText, sourceName, reading);
+  if (!reader.read()) return false;
+  into = std::move(reading).finish();
+  return true;
 }
 
 }  // namespace Brimwood::Lorekit

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -48,7 +49,7 @@ std::string malformedDocumentLine(std::string_view xmlText, std::string_view sou
          "): " + result.description() + "; no captions were read.";
 }
 
-void readCaption(pugi::xml_node element, std::string_view sourceName, CaptionResource& into) {
+void readCaption(pugi::xml_node element, std::string_view sourceName, CaptionReading& into) {
   const pugi::xml_attribute id = element.attribute("id");
   if (!id) return;
   const pugi::xml_attribute timingsAttribute = element.attribute("timings");
@@ -69,21 +70,21 @@ CaptionResource readCaptionResource(std::string_view xmlText, std::string_view s
 
 CaptionResource readCaptionResourceThroughDocument(std::string_view xmlText,
                                                    std::string_view sourceName) {
-  CaptionResource resource;
+  CaptionReading reading;
   pugi::xml_document document;
   const pugi::xml_parse_result result =
       document.load_buffer(xmlText.data(), xmlText.size(), kParseOptions, pugi::encoding_utf8);
   if (!result) {
-    resource.log.push_back({LogLevel::Error, malformedDocumentLine(xmlText, sourceName, result)});
-    return resource;
+    reading.log.push_back({LogLevel::Error, malformedDocumentLine(xmlText, sourceName, result)});
+    return std::move(reading).finish();
   }
 
   for (pugi::xml_node node = document.first_child(); node; node = nextInDocumentOrder(node)) {
     if (node.type() == pugi::node_element && std::string_view(node.name()) == "string") {
-      readCaption(node, sourceName, resource);
+      readCaption(node, sourceName, reading);
     }
   }
-  return resource;
+  return std::move(reading).finish();
 }
 
 }  // namespace Brimwood::Lorekit

@@ -34,31 +34,19 @@
 // - CR LF and lone CR become LF, and tabs and line breaks inside attribute values become spaces,
 //   as XML prescribes.
 
-#include <functional>
-#include <map>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "audio/caption_table.h"
 #include "engine/log/log.h"
 
 namespace Brimwood::Lorekit {
 
-// One clip's caption: lines and their start times.
-struct ClosedCaption {
-  // Start of each line in seconds from the start of the clip; time[0] is always 0.
-  std::vector<float> time;
-  // The lines in display order; each is a text id or a literal line.
-  std::vector<std::string> text;
-
-  bool operator==(const ClosedCaption&) const = default;
-};
-
 // What reading the caption resource gives: the captions by id, and the lines the reading writes
 // to the engine log, in the order it writes them, for the caller to pass on.
 struct CaptionResource {
-  // Caption id (exact match) to caption; std::less<> so that a string_view finds an entry.
-  std::map<std::string, ClosedCaption, std::less<>> captions;
+  // Caption id (exact match) to caption.
+  CaptionTable captions;
   std::vector<engine::LogLine> log;
 };
 

@@ -68,7 +68,10 @@ void LorekitSoundManager::loadCaptions() {
   if (resource == nullptr) return;
   CaptionResource captions = readCaptionResource(resource->text, store.storyPathOf(*resource));
   for (const engine::LogLine& line : captions.log) engine::logMessage(line.level, line.message);
-  ccMap = std::move(captions.captions);
+  // The table is in id order, so each caption goes in at the end of the map at once.
+  ccMap.clear();
+  for (const auto& [id, caption] : captions.captions)
+    ccMap.emplace_hint(ccMap.end(), id, caption.toOwned());
 }
 
 void LorekitSoundManager::ReloadCaptions() {

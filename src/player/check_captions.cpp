@@ -45,7 +45,7 @@ void checkNarrationCaptions(const CheckedStory& story,
                             const Brimwood::Lorekit::CaptionResource& captions,
                             Findings& findings) {
   std::vector<std::string> captionIds;
-  for (const auto& [id, caption] : captions.captions) captionIds.push_back(id);
+  for (const auto& [id, caption] : captions.captions) captionIds.emplace_back(id);
   forEachScene(story, [&](const std::string&, const JsonFile& scene) {
     const auto& sequenceClass = Brimwood::Lorekit::LorekitSequence::StaticClass();
     forEachComponentOf(scene, sequenceClass, [&](const ComponentAt& sequence) {
@@ -85,7 +85,8 @@ void checkCaptions(const CheckedStory& story, Findings& findings) {
   }
   std::vector<std::string> sounds;
   for (const auto& [name, path] : story.soundFiles) sounds.push_back(name);
-  for (const auto& [id, caption] : captions.captions) {
+  for (const auto& [captionId, caption] : captions.captions) {
+    const std::string id(captionId);
     if (story.soundFiles.contains(id)) continue;
     findings.warning(file, "",
                      lineOf(story.captionText, id) + "the caption " + engine::quoted(id) +

@@ -66,7 +66,8 @@ void checkTextIds(const CheckedStory& story, Findings& findings) {
   const auto captions =
       Brimwood::Lorekit::readCaptionResource(story.captionText, *story.captionPath);
   for (const auto& [captionId, caption] : captions.captions) {
-    for (const std::string& line : caption.text) {
+    for (const std::string_view text : caption.text) {
+      const std::string line(text);
       if (languagesWithout(*story.translations, line).empty()) continue;
       const auto close = closestName(line, ids);
       if (!close) continue;

@@ -2,7 +2,9 @@
 
 #include "audio/caption_quick_reader.h"
 
+#include <algorithm>
 #include <clocale>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ const engine::LogLine kRead{LogLevel::Info, "Read"};
 
 std::vector<std::string> idsOf(const CaptionResource& resource) {
   std::vector<std::string> ids;
-  for (const auto& [id, caption] : resource.captions) ids.push_back(id);
+  for (const auto& [id, caption] : resource.captions) ids.emplace_back(id);
   return ids;
 }
 
@@ -32,7 +34,7 @@ TEST(CaptionResourceReading, TimingsGiveEachLineItsStartAfterAFirstLineAtZero) {
       "Strings");
 
   ASSERT_EQ(resource.captions.size(), 1u);
-  const ClosedCaption& caption = resource.captions.at("VO_Intro_01");
+  const CaptionView& caption = resource.captions.at("VO_Intro_01");
   EXPECT_THAT(caption.time, ElementsAre(0.0f, 1.5f, 3.0f));
   EXPECT_THAT(caption.text, ElementsAre("WELCOME-TO-THE", "LOOK-AT-ALL", "A literal line"));
   EXPECT_THAT(resource.log, ElementsAre(kRead));
@@ -42,7 +44,7 @@ TEST(CaptionResourceReading, WithoutTimingsOnlyTheFirstLineHasAStartTime) {
   const CaptionResource resource =
       readCaptionResource("<r><string id=\"VO_Tap\">TAP-THE-BEAR</string></r>", "Strings");
 
-  const ClosedCaption& caption = resource.captions.at("VO_Tap");
+  const CaptionView& caption = resource.captions.at("VO_Tap");
   EXPECT_THAT(caption.time, ElementsAre(0.0f));
   EXPECT_THAT(caption.text, ElementsAre("TAP-THE-BEAR"));
 }
@@ -51,7 +53,7 @@ TEST(CaptionResourceReading, ExtraStartTimesAreKeptButGiveNoLines) {
   const CaptionResource resource =
       readCaptionResource("<string id=\"a\" timings=\"1 2 3\">only line</string>", "Strings");
 
-  const ClosedCaption& caption = resource.captions.at("a");
+  const CaptionView& caption = resource.captions.at("a");
   EXPECT_THAT(caption.time, ElementsAre(0.0f, 1.0f, 2.0f, 3.0f));
   EXPECT_THAT(caption.text, ElementsAre("only line"));
   EXPECT_THAT(resource.log, ElementsAre(kRead));
@@ -215,6 +217,39 @@ TEST(CaptionResourceReading, TheErrorLinePlacesTheFaultAndSaysWhatItIs) {
   EXPECT_THAT(resource.log[0].message, HasSubstr("mismatch"));
 }
 
+// Ids that share long prefixes, are prefixes of each other or hold bytes above 0x7F: the table
+// must list them in std::string's order and find each one, and only those.
+TEST(CaptionResourceReading, CaptionsAreListedInIdOrderAndFoundByExactId) {
+  const std::vector<std::string> ids = {"VO_Page_Long_Id_10",
+                                        "VO_Page_Long_Id_2",
+                                        "VO_Page_Long_Id_1",
+                                        "VO_Page_Long_Id",
+                                        "VO_Page_Long_Id_\xC3\xA9",
+                                        "VO_Page_Long_Id_Z",
+                                        "A",
+                                        "VO_Page_Long_Ie",
+                                        "VO_Page_Long_Ic"};
+  std::string xml = "<r>";
+  for (const std::string& id : ids) xml += "<string id=\"" + id + "\">" + id + " line</string>";
+  xml += "<string id=\"VO_Page_Long_Id_1\">later</string></r>";
+  const CaptionResource resource = readCaptionResource(xml, "Strings");
+
+  std::vector<std::string> sorted = ids;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(idsOf(resource), sorted);
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(resource.captions.contains(id));
+    EXPECT_THAT(resource.captions.at(id).text, ElementsAre(id + " line"));
+  }
+  for (const char* missing :
+       {"", "VO_Page_Long_Id_0", "VO_Page_Long_Id_1 ", "VO_Page_Long_I", "Z"}) {
+    SCOPED_TRACE(missing);
+    EXPECT_FALSE(resource.captions.contains(missing));
+    EXPECT_THROW((void)resource.captions.at(missing), std::out_of_range);
+  }
+}
+
 // Sets LC_NUMERIC to a locale whose decimal separator is ',' for the life of the object, if the
 // system has one.
 class CommaDecimalLocale {
@@ -285,6 +320,8 @@ TEST(CaptionResourceReading, TheQuickReaderAgreesWithTheDocumentReader) {
        "<string id=\"c\">a<!-- x -->b</string></r >",
        true},
       {"unknown reference in a caption", "<r><string id=\"a\">&#65;&nbsp;</string></r>", false},
+      {"unknown reference in an id, a known one in the text",
+       "<r><string id=\"a&#65;\">x &amp; y</string></r>", false},
       {"comment first in a caption", "<r><string id=\"a\"><!-- x -->text</string></r>", false},
       {"cdata", "<r><string id=\"a\"><![CDATA[x<y]]></string></r>", false},
       {"carriage returns", "<r>\r\n<string id=\"a\" timings=\"1\">x\r\ny\rz</string></r>", false},

@@ -51,7 +51,7 @@ TEST(SampleCaptions, EachLineStartsWithAPhraseOfItsClipAndReadsInEveryLanguage) 
 
   for (const auto& [id, caption] : captions.captions) {
     SCOPED_TRACE(id);
-    const std::string bytes = readAll(kSample / "Audio" / (id + ".wav"));
+    const std::string bytes = readAll(kSample / "Audio" / (std::string(id) + ".wav"));
     const engine::AudioDecodeResult decoded =
         engine::decodeWav({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, id);
     ASSERT_TRUE(decoded) << decoded.error;
