@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// The library ships the decoder's implementation; take only the declarations here.
+// The implementation is compiled once (engine/base/stb_implementations.c): only the
+// declarations here.
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 

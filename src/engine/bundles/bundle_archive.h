@@ -4,6 +4,8 @@
 // out as in the story folder. Only regular files and folders may be in one, under names
 // that follow the story's path rules: no absolute names, no "." or ".." parts, no
 // backslashes; links, devices and FIFOs are refused, and so is a name given twice.
+// libarchive is loaded by the first call (engine/bundles/archive_library.h); without it both
+// calls fail, saying so.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,5 @@
 #include "engine/net/curl_http_client.h"
 
-#include <curl/curl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -10,12 +9,14 @@
 #include <utility>
 
 #include "engine/log/log.h"
+#include "engine/net/curl_library.h"
 #include "engine/net/loopback_address.h"
 #include "engine/net/web_url.h"
 
 namespace engine {
 
 struct CurlHttpClient::Transfer {
+  const CurlLibrary* curl = nullptr;
   CURL* easy = nullptr;
   std::weak_ptr<WebRequest> request;
   std::uint64_t maxBodyBytes = 0;
@@ -27,12 +28,6 @@ namespace {
 
 constexpr const char* kAllowedProtocols = "http,https";
 constexpr const char* kNeverProxied = "localhost,127.0.0.1,::1";
-
-bool curlReady() {
-  // Once per process, before the first handle: curl_global_init is not safe to repeat.
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ready;
-}
 
 CURLM* multiOf(void* multi) {
   return static_cast<CURLM*>(multi);
@@ -68,8 +63,8 @@ size_t receiveHeader(char* data, size_t one, size_t size, void* user) {
   if (line == "\r\n" || line == "\n") {
     long status = 0;
     curl_off_t length = -1;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    transfer.curl->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.curl->easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     request->beginResponse(static_cast<int>(status),
                            length > 0 ? static_cast<std::uint64_t>(length) : 0);
   }
@@ -93,11 +88,11 @@ std::string describeFailure(CURLcode code, const CurlHttpClient::Transfer& trans
     return "refused to connect to " + transfer.refusedPeer + " for " + url +
            ": only this machine may be reached";
   const std::string detail =
-      transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(code);
+      transfer.errorText[0] != '\0' ? transfer.errorText : transfer.curl->easy_strerror(code);
   switch (code) {
     case CURLE_COULDNT_CONNECT: {
       long osError = 0;
-      curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &osError);
+      transfer.curl->easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &osError);
       if (osError == ECONNREFUSED) return "connection refused for " + url;
       return "could not connect for " + url + ": " + detail;
     }
@@ -112,7 +107,7 @@ std::string describeFailure(CURLcode code, const CurlHttpClient::Transfer& trans
     case CURLE_PEER_FAILED_VERIFICATION:
       return "TLS peer not trusted for " + url + ": " + detail;
     default:
-      return std::string(curl_easy_strerror(code)) + " for " + url + ": " + detail;
+      return std::string(transfer.curl->easy_strerror(code)) + " for " + url + ": " + detail;
   }
 }
 
@@ -120,35 +115,45 @@ std::string describeFailure(CURLcode code, const CurlHttpClient::Transfer& trans
 bool configure(CURL* easy, CurlHttpClient::Transfer& transfer, const std::string& url,
                const HttpSettings& settings) {
   const long verify = settings.verifyTls ? 1L : 0L;
-  return curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(settings.maxRedirects)) ==
+  return transfer.curl->easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) ==
              CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, verify) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, settings.verifyTls ? 2L : 0L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count())) ==
+         transfer.curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_MAXREDIRS,
+                                    static_cast<long>(settings.maxRedirects)) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, verify) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, settings.verifyTls ? 2L : 0L) ==
              CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_NOPROXY, kNeverProxied) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lorekit") == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receiveBody) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                                    static_cast<long>(settings.timeout.count())) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_NOPROXY, kNeverProxied) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_USERAGENT, "Lorekit") == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, receiveBody) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) == CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_PRIVATE, &transfer) == CURLE_OK &&
          (!settings.loopbackOnly ||
-          (curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket) == CURLE_OK &&
-           curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer) == CURLE_OK));
+          (transfer.curl->easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket) ==
+               CURLE_OK &&
+           transfer.curl->easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer) == CURLE_OK));
 }
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(const HttpSettings& settings) : settings_(settings) {
-  if (curlReady()) multi_ = curl_multi_init();
-  if (multi_ == nullptr) logError("HTTP: libcurl could not start; every request will fail");
+CurlHttpClient::CurlHttpClient(const HttpSettings& settings) : settings_(settings) {}
+
+Status CurlHttpClient::start() {
+  if (multi_ != nullptr) return {};
+  const Result<CurlLibrary>& library = curlLibrary();
+  if (!library) return Error{library.error().message};
+  curl_ = &library.value();
+  multi_ = curl_->multi_init();
+  if (multi_ == nullptr) return Error{"libcurl could not start"};
+  return {};
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -156,23 +161,25 @@ CurlHttpClient::~CurlHttpClient() {
     if (auto request = transfer->request.lock()) request->cancel();
     release(*transfer);
   }
-  if (multi_ != nullptr) curl_multi_cleanup(multiOf(multi_));
+  if (multi_ != nullptr) curl_->multi_cleanup(multiOf(multi_));
 }
 
 std::shared_ptr<WebRequest> CurlHttpClient::get(std::string url) {
   if (auto parsed = parseWebUrl(url); !parsed) {
     return failedRequest(std::move(url), parsed.error().message);
   }
-  if (multi_ == nullptr) return failedRequest(url, "libcurl could not start, so no " + url);
+  if (Status started = start(); !started)
+    return failedRequest(url, started.message() + ", so no " + url);
 
   auto request = std::make_shared<WebRequest>(url);
   auto transfer = std::make_unique<Transfer>();
   transfer->request = request;
   transfer->maxBodyBytes = settings_.maxBodyBytes;
-  transfer->easy = curl_easy_init();
+  transfer->curl = curl_;
+  transfer->easy = curl_->easy_init();
   if (transfer->easy == nullptr || !configure(transfer->easy, *transfer, url, settings_) ||
-      curl_multi_add_handle(multiOf(multi_), transfer->easy) != CURLM_OK) {
-    if (transfer->easy != nullptr) curl_easy_cleanup(transfer->easy);
+      curl_->multi_add_handle(multiOf(multi_), transfer->easy) != CURLM_OK) {
+    if (transfer->easy != nullptr) curl_->easy_cleanup(transfer->easy);
     request->fail("libcurl refused to start " + url);
     return request;
   }
@@ -193,19 +200,19 @@ void CurlHttpClient::poll() {
 
   if (settings_.pollWait.count() > 0) {
     int ready = 0;
-    curl_multi_poll(multiOf(multi_), nullptr, 0, static_cast<int>(settings_.pollWait.count()),
-                    &ready);
+    curl_->multi_poll(multiOf(multi_), nullptr, 0, static_cast<int>(settings_.pollWait.count()),
+                      &ready);
   }
   int running = 0;
-  if (const CURLMcode code = curl_multi_perform(multiOf(multi_), &running); code != CURLM_OK) {
-    logError(std::string("HTTP: curl_multi_perform failed: ") + curl_multi_strerror(code));
+  if (const CURLMcode code = curl_->multi_perform(multiOf(multi_), &running); code != CURLM_OK) {
+    logError(std::string("HTTP: curl_multi_perform failed: ") + curl_->multi_strerror(code));
   }
 
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
+  while (CURLMsg* message = curl_->multi_info_read(multiOf(multi_), &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     Transfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     finish(*transfer, message->data.result);
   }
   std::erase_if(transfers_, [](const std::unique_ptr<Transfer>& transfer) {
@@ -229,8 +236,8 @@ void CurlHttpClient::finish(Transfer& transfer, int curlCode) {
 
 void CurlHttpClient::release(Transfer& transfer) {
   if (transfer.easy == nullptr) return;
-  curl_multi_remove_handle(multiOf(multi_), transfer.easy);
-  curl_easy_cleanup(transfer.easy);
+  curl_->multi_remove_handle(multiOf(multi_), transfer.easy);
+  curl_->easy_cleanup(transfer.easy);
   transfer.easy = nullptr;
 }
 

@@ -7,6 +7,8 @@
 // [x] TLS peers and host names verified unless verifyTls is off
 // [x] body limit, per-request timeout, cancel, and cancel by dropping the request
 // [x] loopback addresses never go through a proxy from the environment
+// [x] libcurl loaded by the first request (engine/net/curl_library.h); without it every
+//     request fails, saying so
 // [ ] POST, headers of our own, resuming
 
 #include <cstddef>
@@ -14,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/result.h"
 #include "engine/net/http_client.h"
 
 namespace engine {
+
+struct CurlLibrary;
 
 class CurlHttpClient final : public HttpClient {
  public:
@@ -37,10 +42,13 @@ class CurlHttpClient final : public HttpClient {
   struct Transfer;
 
  private:
+  // Loads libcurl and makes the multi handle, the first time.
+  Status start();
   void finish(Transfer& transfer, int curlCode);
   void release(Transfer& transfer);
 
   HttpSettings settings_;
+  const CurlLibrary* curl_ = nullptr;
   void* multi_ = nullptr;  // CURLM*, kept out of this header
   std::vector<std::unique_ptr<Transfer>> transfers_;
 };

@@ -52,10 +52,11 @@ bool FrameLoop::step() {
   platform.display().present(world);
   for (FrameObserver* observer : settings_.observers)
     observer->framePresented(world, frame, frameTime);
-  platform.clock().afterFrame();
   if (runtime_.quitRequested()) return end(FrameLoopEnd::Quit);
   if (backPressed && settings_.backKeyEnds && !world.backKeyHandledThisFrame())
     return end(FrameLoopEnd::BackKey);
+  // The last frame of a limited run waits for no next one: the run ends when it is shown.
+  if (!limitReached(settings_, result_.frames, world.time().time)) platform.clock().afterFrame();
   return true;
 }
 

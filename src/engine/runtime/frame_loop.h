@@ -9,7 +9,7 @@
 //   4. the world runs the frame
 //   5. the frame's share of sound is mixed and handed to the audio device
 //   6. the frame is shown, the observers see it, and the clock waits for the next one when
-//      it is paced
+//      it is paced (not after the last frame: a run that ends ends when its frame is shown)
 // The runtime is current for the whole loop. A host that owns the frame timing (a browser
 // calls back once per display frame) steps a FrameLoop itself instead; runFrameLoop is that
 // same step, repeated.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/log/log.h"
 
@@ -12,6 +13,13 @@ std::size_t framesFor(double seconds, int rate) {
   return static_cast<std::size_t>(std::max(0.0, seconds) * rate);
 }
 
+std::uint16_t bufferFramesFor(const SdlAudioSettings& settings) {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver == nullptr || std::string_view(driver) != "dummy") return settings.deviceBufferFrames;
+  const int frames = settings.sampleRate * settings.dummyDriverBufferMilliseconds / 1000;
+  return static_cast<std::uint16_t>(std::clamp<int>(frames, 1, settings.deviceBufferFrames));
+}
+
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(const SdlAudioSettings& settings) {
@@ -19,7 +27,7 @@ SdlAudioDevice::SdlAudioDevice(const SdlAudioSettings& settings) {
   wanted.freq = settings.sampleRate;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 2;
-  wanted.samples = settings.deviceBufferFrames;
+  wanted.samples = bufferFramesFor(settings);
   wanted.callback = nullptr;  // queued: SDL_QueueAudio feeds the device
   SDL_AudioSpec obtained{};
   // No allowed changes: SDL converts to whatever the hardware needs, so the queue always
@@ -30,8 +38,9 @@ SdlAudioDevice::SdlAudioDevice(const SdlAudioSettings& settings) {
                "); the story plays without sound");
     return;
   }
-  maxQueuedFrames_ = std::max<std::size_t>(framesFor(settings.maxLatencySeconds, wanted.freq),
-                                           settings.deviceBufferFrames);
+  bufferFrames_ = obtained.samples;
+  maxQueuedFrames_ =
+      std::max<std::size_t>(framesFor(settings.maxLatencySeconds, wanted.freq), wanted.samples);
   cushion_.assign(
       2 * std::min(framesFor(settings.cushionSeconds, wanted.freq), maxQueuedFrames_ / 2), 0.0f);
   SDL_PauseAudioDevice(device_, 0);

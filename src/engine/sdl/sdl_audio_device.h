@@ -7,6 +7,7 @@
 //     lock in our code
 // [x] bounded latency: at most maxLatencySeconds queued, the excess of a block dropped
 // [x] no device: one warning, then it discards the sound like a null device
+// [x] on SDL's dummy driver a buffer of a few milliseconds, so closing costs no more
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,10 @@ struct SdlAudioSettings {
   // device's next pulls find sound waiting instead of stuttering block by block.
   double cushionSeconds = 0.03;
   std::uint16_t deviceBufferFrames = 1024;
+  // SDL's dummy driver plays to nowhere, so its buffer is heard by no one; but closing a
+  // device waits out its buffer and two more, and a small buffer there lets the run end at
+  // once. This many milliseconds of sound.
+  int dummyDriverBufferMilliseconds = 2;
 };
 
 class SdlAudioDevice final : public AudioDevice {
@@ -45,6 +50,8 @@ class SdlAudioDevice final : public AudioDevice {
   // Frames waiting in the device's queue now.
   std::size_t queuedFrames() const;
   std::size_t maxQueuedFrames() const { return maxQueuedFrames_; }
+  // The device's own buffer, in frames, as SDL opened it.
+  std::size_t bufferFrames() const { return bufferFrames_; }
   std::uint64_t framesQueued() const { return framesQueued_; }
   // Frames not played: over the latency bound, refused by SDL, or with no device.
   std::uint64_t framesDropped() const { return framesDropped_; }
@@ -54,6 +61,7 @@ class SdlAudioDevice final : public AudioDevice {
 
   SDL_AudioDeviceID device_ = 0;
   std::size_t maxQueuedFrames_ = 0;
+  std::size_t bufferFrames_ = 0;
   std::vector<float> cushion_;  // silence, allocated once
   std::uint64_t framesQueued_ = 0;
   std::uint64_t framesDropped_ = 0;

@@ -22,6 +22,8 @@ TEST_F(SdlAudio, DummyDeviceTakesTheMix) {
   engine::SdlAudioDevice device;
   ASSERT_TRUE(device.isOpen());
   EXPECT_EQ(device.name(), "sdl");
+  // 2 ms at 48 kHz: closing the device waits out about three buffers.
+  EXPECT_EQ(device.bufferFrames(), 96u);
   device.submit(block.data(), 800);
   device.submit(block.data(), 800);
   EXPECT_EQ(device.framesQueued(), 1600u);
