@@ -1,5 +1,6 @@
 #include "audio/caption_table.h"
 
+// Iterator algorithms, not std::ranges ones: the web build's libc++ lacks most of those.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -44,15 +45,19 @@ ClosedCaption CaptionView::toOwned() const {
 }
 
 bool CaptionView::operator==(const CaptionView& other) const {
-  return std::ranges::equal(time, other.time) && std::ranges::equal(text, other.text);
+  return std::equal(time.begin(), time.end(), other.time.begin(), other.time.end()) &&
+         std::equal(text.begin(), text.end(), other.text.begin(), other.text.end());
 }
 
 bool CaptionView::operator==(const ClosedCaption& owned) const {
-  return std::ranges::equal(time, owned.time) && std::ranges::equal(text, owned.text);
+  return std::equal(time.begin(), time.end(), owned.time.begin(), owned.time.end()) &&
+         std::equal(text.begin(), text.end(), owned.text.begin(), owned.text.end());
 }
 
 const CaptionView* CaptionTable::find(std::string_view id) const {
-  const auto at = std::ranges::lower_bound(entries_, id, idBefore, &Entry::id);
+  const auto at =
+      std::lower_bound(entries_.begin(), entries_.end(), id,
+                       [](const Entry& e, std::string_view key) { return idBefore(e.id, key); });
   return at != entries_.end() && at->id == id ? &at->caption : nullptr;
 }
 
@@ -63,9 +68,9 @@ const CaptionView& CaptionTable::at(std::string_view id) const {
 }
 
 bool CaptionTable::operator==(const CaptionTable& other) const {
-  return std::ranges::equal(entries_, other.entries_, [](const Entry& a, const Entry& b) {
-    return a.id == b.id && a.caption == b.caption;
-  });
+  return std::equal(
+      entries_.begin(), entries_.end(), other.entries_.begin(), other.entries_.end(),
+      [](const Entry& a, const Entry& b) { return a.id == b.id && a.caption == b.caption; });
 }
 
 CaptionTableBuilder::Span CaptionTableBuilder::store(std::string_view text) {
@@ -135,8 +140,9 @@ CaptionTable CaptionTableBuilder::finish() && {
   std::vector<Keyed> order(pending_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = {view(pending_[i].id), i};
   // Resources are often written in id order; then there is nothing to sort.
-  if (!std::ranges::is_sorted(order, idBefore, &Keyed::id))
-    std::ranges::stable_sort(order, idBefore, &Keyed::id);
+  const auto byId = [](const Keyed& a, const Keyed& b) { return idBefore(a.id, b.id); };
+  if (!std::is_sorted(order.begin(), order.end(), byId))
+    std::stable_sort(order.begin(), order.end(), byId);
   table.entries_.reserve(order.size());
   for (const Keyed& caption : order) {
     if (!table.entries_.empty() && table.entries_.back().id == caption.id) continue;
