@@ -60,6 +60,11 @@ class ResourceStore {
   // they play without resampling; 0 keeps each file's own rate.
   void setSoundRate(int rate) { soundRate_ = rate; }
   int soundRate() const { return soundRate_; }
+  // Whether pictures and sounds are decoded in full as they load, so that a damaged body is
+  // an error now. Off by default: their files are read and their headers checked on loading,
+  // and they are decoded when first used (a damaged body is logged then).
+  void setDecodesOnLoad(bool decode) { decodesOnLoad_ = decode; }
+  bool decodesOnLoad() const { return decodesOnLoad_; }
 
   // Puts an asset made in code under a resource path (tests, generated content).
   Asset* add(std::string_view resourcePath, std::unique_ptr<Asset> asset);
@@ -85,7 +90,7 @@ class ResourceStore {
   // is decoded twice.
   void keepUntilFirstUse();
 
-  // How often each file has been read and decoded into an asset, by story path.
+  // How often each file has been read into an asset, by story path.
   const std::map<std::string, unsigned, std::less<>>& fileReads() const { return fileReads_; }
 
  private:
@@ -96,6 +101,7 @@ class ResourceStore {
   std::set<std::string, std::less<>> awaitingUse_;
   std::map<std::string, StoryFileLimit, std::less<>> fileLimits_;
   int soundRate_ = 0;
+  bool decodesOnLoad_ = false;
 };
 
 }  // namespace engine
