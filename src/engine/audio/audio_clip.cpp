@@ -28,7 +28,8 @@ Result<std::shared_ptr<const AudioClipData>> decodeClip(const std::string& bytes
   return std::move(held.clip);
 }
 
-Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path&,
+// Nothing of the file is held until the clip is decoded: it is read again then.
+Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path& file,
                                              std::string_view storyPath, const ClassInfo&,
                                              ResourceStore& store) {
   auto bytes = readStoryFile(store.rootFor(storyPath), storyPath, kSoundFileLimit);
@@ -40,9 +41,9 @@ Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path&,
   }
   const AudioHeader header = probeAudio(bytesOf(bytes.value()), storyPath);
   if (!header.ok()) return Error{header.error};
-  return std::unique_ptr<Asset>(std::make_unique<AudioClip>(
-      std::make_shared<const std::string>(std::move(bytes.value())), std::string(storyPath),
-      header.channels, store.soundRate() > 0 ? store.soundRate() : header.sampleRate));
+  return std::unique_ptr<Asset>(
+      std::make_unique<AudioClip>(file, std::string(storyPath), header.channels,
+                                  store.soundRate() > 0 ? store.soundRate() : header.sampleRate));
 }
 
 [[maybe_unused]] const bool audioClipLoaderRegistered =
@@ -54,17 +55,13 @@ AudioClip::AudioClip(std::shared_ptr<const AudioClipData> data) : data_(std::mov
   if (data_) setName(data_->name);
 }
 
-AudioClip::AudioClip(std::shared_ptr<const std::string> encoded, std::string source, int channels,
-                     int rate)
-    : encoded_(std::move(encoded)),
-      source_(std::move(source)),
-      encodedChannels_(channels),
-      rate_(rate) {
+AudioClip::AudioClip(std::filesystem::path file, std::string source, int channels, int rate)
+    : file_(std::move(file)), source_(std::move(source)), encodedChannels_(channels), rate_(rate) {
   setName(clipNameFromPath(source_));
 }
 
 const std::shared_ptr<const AudioClipData>& AudioClip::data() const {
-  if (!data_ && encoded_) decode();
+  if (!data_ && !file_.empty()) decode();
   return data_;
 }
 
@@ -73,8 +70,10 @@ float AudioClip::length() const {
 }
 
 void AudioClip::decode() const {
-  auto clip = decodeClip(*encoded_, source_, rate_);
-  encoded_.reset();
+  auto bytes = readLimitedFile(file_, source_, kSoundFileLimit);
+  file_.clear();
+  auto clip = bytes ? decodeClip(bytes.value(), source_, rate_)
+                    : Result<std::shared_ptr<const AudioClipData>>(bytes.error());
   if (clip) {
     data_ = std::move(clip.value());
     return;

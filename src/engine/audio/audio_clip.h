@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,8 +12,9 @@ namespace engine {
 // A sound in the resource store. Story files name it by path ("Audio/intro.wav"); its asset
 // name is the file name without extension ("intro"), so a caption id can match it.
 // ".wav" and ".ogg" files load as clips: the file is read and its headers checked on loading
-// (a file that is no readable sound is an error that names it), and its samples are decoded
-// when the clip is first played or measured. A body that cannot be decoded is logged then,
+// (a file that is no readable sound is an error that names it), and it is read again and its
+// samples decoded when the clip is first played or measured. A body that cannot be decoded
+// (or a file that can no longer be read) is logged then,
 // naming the file, and the clip is silent; a damaged one that still gave some audio plays
 // what it gave, with a warning in the log. A store that decodes on loading does all of this
 // at once instead, its errors failing the load.
@@ -24,9 +26,9 @@ class AudioClip : public Asset {
   AudioClip() = default;
   // Takes the asset name from the data.
   explicit AudioClip(std::shared_ptr<const AudioClipData> data);
-  // A clip decoded on first use from the sound file `encoded` (its whole bytes, headers
-  // checked), converted to `rate` frames per second (0: its own). `source` names the file.
-  AudioClip(std::shared_ptr<const std::string> encoded, std::string source, int channels, int rate);
+  // A clip read and decoded on first use from the sound `file` (its headers checked already),
+  // converted to `rate` frames per second. `source` names it in messages (its story path).
+  AudioClip(std::filesystem::path file, std::string source, int channels, int rate);
 
   // Shared with every mixer voice that plays the clip, so unloading the asset never cuts a
   // sound short. Null only for a clip made without data.
@@ -41,8 +43,8 @@ class AudioClip : public Asset {
   void decode() const;
 
   mutable std::shared_ptr<const AudioClipData> data_;
-  // Until decoded: the file's bytes, its name, its channels and the rate to convert it to.
-  mutable std::shared_ptr<const std::string> encoded_;
+  // Until decoded: the file, its name, its channels and the rate to convert it to.
+  mutable std::filesystem::path file_;
   std::string source_;
   int encodedChannels_ = 0;
   int rate_ = 0;

@@ -21,22 +21,24 @@ std::span<const std::uint8_t> bytesOf(const std::string& data) {
 }
 
 // The file is read and its header checked now; its pixels are decoded now only when the store
-// asks for every fault up front, else on first use.
-Result<std::unique_ptr<Asset>> loadSprite(const std::filesystem::path&, std::string_view storyPath,
-                                          const ClassInfo&, ResourceStore& store) {
+// asks for every fault up front, else read and decoded on first use. Nothing of the file is
+// held until then.
+Result<std::unique_ptr<Asset>> loadSprite(const std::filesystem::path& file,
+                                          std::string_view storyPath, const ClassInfo&,
+                                          ResourceStore& store) {
   auto bytes = readStoryFile(store.rootFor(storyPath), storyPath, kPictureFileLimit);
   if (!bytes) return bytes.error();
-  auto encoded = std::make_shared<const std::string>(std::move(bytes.value()));
-  auto size = readPictureSize(bytesOf(*encoded), storyPath, kPictureKind);
+  auto size = readPictureSize(bytesOf(bytes.value()), storyPath, kPictureKind);
   if (!size) return size.error();
   auto sprite = std::make_unique<Sprite>();
   sprite->width = size.value().width;
   sprite->height = size.value().height;
   if (store.decodesOnLoad()) {
-    auto pixels = decodePicturePixels(bytesOf(*encoded), size.value(), storyPath, kPictureKind);
+    auto pixels =
+        decodePicturePixels(bytesOf(bytes.value()), size.value(), storyPath, kPictureKind);
     if (!pixels) return pixels.error();
   }
-  sprite->setEncoded(std::move(encoded), std::string(storyPath));
+  sprite->setFile(file, std::string(storyPath));
   return std::unique_ptr<Asset>(std::move(sprite));
 }
 
@@ -45,34 +47,55 @@ Result<std::unique_ptr<Asset>> loadSprite(const std::filesystem::path&, std::str
 
 }  // namespace
 
-const std::vector<std::uint8_t>& Sprite::pixels() const {
-  if (!pixels_.empty() || !encoded_ || undecodable_) return pixels_;
-  auto decoded = decodePicturePixels(bytesOf(*encoded_), {width, height}, source_, kPictureKind);
-  if (decoded) {
-    pixels_ = std::move(decoded.value());
-  } else {
-    undecodable_ = true;
-    logError(decoded.error().message + "; it is drawn as nothing");
+std::size_t Sprite::byteCount() const {
+  return static_cast<std::size_t>(width > 0 ? width : 0) *
+         static_cast<std::size_t>(height > 0 ? height : 0) * 4;
+}
+
+std::span<const std::uint8_t> Sprite::pixels() const {
+  if (!made_.empty()) return made_;
+  if (!decoded_ && !file_.empty() && !undecodable_) {
+    auto bytes = readLimitedFile(file_, source_, kPictureFileLimit);
+    auto decoded =
+        bytes ? decodePicturePixels(bytesOf(bytes.value()), {width, height}, source_, kPictureKind)
+              : Result<DecodedPixels>(bytes.error());
+    if (decoded) {
+      decoded_ = std::move(decoded.value());
+    } else {
+      undecodable_ = true;
+      logError(decoded.error().message + "; it is drawn as nothing");
+    }
   }
-  return pixels_;
+  if (!decoded_) return {};
+  return {decoded_.get(), byteCount()};
 }
 
 void Sprite::setPixels(std::vector<std::uint8_t> pixels) {
-  pixels_ = std::move(pixels);
-  encoded_.reset();
+  made_ = std::move(pixels);
+  decoded_.reset();
+  file_.clear();
   source_.clear();
   undecodable_ = false;
 }
 
-void Sprite::setEncoded(std::shared_ptr<const std::string> encoded, std::string source) {
-  pixels_.clear();
-  encoded_ = std::move(encoded);
+void Sprite::setPixels(DecodedPixels pixels) {
+  made_.clear();
+  decoded_ = std::move(pixels);
+  file_.clear();
+  source_.clear();
+  undecodable_ = false;
+}
+
+void Sprite::setFile(std::filesystem::path file, std::string source) {
+  made_.clear();
+  decoded_.reset();
+  file_ = std::move(file);
   source_ = std::move(source);
   undecodable_ = false;
 }
 
 void Sprite::dropDecodedPixels() const {
-  if (encoded_) std::vector<std::uint8_t>().swap(pixels_);
+  if (!file_.empty()) decoded_.reset();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,13 @@ namespace engine {
 // A sprite loaded from a file knows its size from the file's header and decodes its pixels
 // the first time they are asked for; a file whose body cannot be decoded is logged then,
 // naming it, and the sprite has no pixels (it is drawn as nothing).
+// Frees pixels that the picture decoder allocated.
+struct DecodedPixelsFree {
+  void operator()(std::uint8_t* pixels) const;
+};
+// Pixels as the picture decoder gives them, four bytes per pixel, without a copy.
+using DecodedPixels = std::unique_ptr<std::uint8_t[], DecodedPixelsFree>;
+
 class Sprite : public Asset {
   ENGINE_CLASS(Sprite, Asset)
  public:
@@ -22,21 +31,26 @@ class Sprite : public Asset {
 
   // Four bytes per pixel (red, green, blue, alpha), rows from the top, no padding; empty
   // when the sprite has none.
-  const std::vector<std::uint8_t>& pixels() const;
-  // Pixels made in code; the sprite then has no file to decode.
+  std::span<const std::uint8_t> pixels() const;
+  // Pixels made in code, or decoded already (width x height x 4 bytes); the sprite then has
+  // no file to decode.
   void setPixels(std::vector<std::uint8_t> pixels);
-  // Pixels decoded, when asked for, from the picture file `encoded` (its whole bytes);
-  // `source` names the file in messages.
-  void setEncoded(std::shared_ptr<const std::string> encoded, std::string source);
+  void setPixels(DecodedPixels pixels);
+  // Pixels read and decoded, when asked for, from the picture `file` (its header checked
+  // already); `source` names it in messages (its story path).
+  void setFile(std::filesystem::path file, std::string source);
   // Frees decoded pixels that the file can give again (once a texture holds them); pixels
   // made in code are kept.
   void dropDecodedPixels() const;
-  // The file's body could not be decoded (already logged).
+  // The file could not be read again or its body decoded (already logged).
   bool undecodable() const { return undecodable_; }
 
  private:
-  mutable std::vector<std::uint8_t> pixels_;
-  std::shared_ptr<const std::string> encoded_;
+  std::size_t byteCount() const;
+
+  std::vector<std::uint8_t> made_;
+  mutable DecodedPixels decoded_;
+  std::filesystem::path file_;  // empty: no file to decode
   std::string source_;
   mutable bool undecodable_ = false;
 };

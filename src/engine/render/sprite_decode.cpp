@@ -39,29 +39,27 @@ Result<PictureSize> readPictureSize(std::span<const std::uint8_t> bytes, std::st
   return PictureSize{width, height};
 }
 
-Result<std::vector<std::uint8_t>> decodePicturePixels(std::span<const std::uint8_t> bytes,
-                                                      PictureSize size, std::string_view source,
-                                                      std::string_view kind) {
+void DecodedPixelsFree::operator()(std::uint8_t* pixels) const {
+  stbi_image_free(pixels);
+}
+
+Result<DecodedPixels> decodePicturePixels(std::span<const std::uint8_t> bytes, PictureSize size,
+                                          std::string_view source, std::string_view kind) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX))
     return unreadable(source, kind, "too large");
   int width = 0;
   int height = 0;
   int channelsInFile = 0;
-  stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
-                                           &height, &channelsInFile, kChannels);
-  if (decoded == nullptr) return stbFailure(source, kind);
+  DecodedPixels decoded(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                              &height, &channelsInFile, kChannels));
+  if (!decoded) return stbFailure(source, kind);
   if (width != size.width || height != size.height) {
-    stbi_image_free(decoded);
     return unreadable(source, kind,
                       "its pixels are " + std::to_string(width) + " x " + std::to_string(height) +
                           ", its header says " + std::to_string(size.width) + " x " +
                           std::to_string(size.height));
   }
-  const auto byteCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                         static_cast<std::size_t>(kChannels);
-  std::vector<std::uint8_t> pixels(decoded, decoded + byteCount);
-  stbi_image_free(decoded);
-  return pixels;
+  return decoded;
 }
 
 Result<std::unique_ptr<Sprite>> decodeSprite(std::span<const std::uint8_t> bytes,

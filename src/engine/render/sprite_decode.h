@@ -4,7 +4,6 @@
 #include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "engine/base/result.h"
 #include "engine/render/sprite.h"
@@ -24,9 +23,8 @@ Result<PictureSize> readPictureSize(std::span<const std::uint8_t> bytes, std::st
 
 // Decodes the picture's pixels, four bytes per pixel; an error as readPictureSize's when the
 // body cannot be decoded or does not have the size the header gave.
-Result<std::vector<std::uint8_t>> decodePicturePixels(std::span<const std::uint8_t> bytes,
-                                                      PictureSize size, std::string_view source,
-                                                      std::string_view kind = "image");
+Result<DecodedPixels> decodePicturePixels(std::span<const std::uint8_t> bytes, PictureSize size,
+                                          std::string_view source, std::string_view kind = "image");
 
 // Decodes a whole picture into a sprite that holds its pixels, errors as above.
 Result<std::unique_ptr<Sprite>> decodeSprite(std::span<const std::uint8_t> bytes,

@@ -1,7 +1,7 @@
 #include "engine/sdl/sdl_sprite_textures.h"
 
+#include <span>
 #include <string>
-#include <vector>
 
 #include "engine/log/log.h"
 #include "engine/object/object.h"
@@ -20,7 +20,7 @@ SDL_Texture* SdlSpriteTextures::get(const Sprite& sprite) {
 
 SDL_Texture* SdlSpriteTextures::create(const Sprite& sprite) {
   const std::string name(sprite.objectName());
-  const std::vector<std::uint8_t>& pixels = sprite.pixels();
+  const std::span<const std::uint8_t> pixels = sprite.pixels();
   // A picture whose file could not be decoded was logged as it was; it is drawn as nothing.
   if (sprite.undecodable()) return nullptr;
   const auto expected = static_cast<std::size_t>(sprite.width > 0 ? sprite.width : 0) *

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@
 #include "story/temp_story.h"
 
 namespace {
+
+std::vector<std::uint8_t> pixelsOf(const engine::Sprite& sprite) {
+  const auto pixels = sprite.pixels();
+  return {pixels.begin(), pixels.end()};
+}
 
 struct StoreWithLog {
   story_test::TempDir story{"decoded-on-use"};
@@ -39,9 +45,9 @@ TEST(DecodedOnFirstUse, APictureHasItsSizeAtOnceAndItsPixelsWhenAskedAgainAfterA
 
   std::vector<std::uint8_t> expected;
   for (int i = 0; i < 6; ++i) expected.insert(expected.end(), {10, 20, 30, 40});
-  EXPECT_EQ(sprite->pixels(), expected);
+  EXPECT_EQ(pixelsOf(*sprite), expected);
   sprite->dropDecodedPixels();  // as once a texture holds them
-  EXPECT_EQ(sprite->pixels(), expected);
+  EXPECT_EQ(pixelsOf(*sprite), expected);
   EXPECT_TRUE(s.lines.empty());
 
   engine::Sprite made;
@@ -49,7 +55,7 @@ TEST(DecodedOnFirstUse, APictureHasItsSizeAtOnceAndItsPixelsWhenAskedAgainAfterA
   made.height = 1;
   made.setPixels({1, 2, 3, 4});
   made.dropDecodedPixels();  // nothing to decode them from again: kept
-  EXPECT_EQ(made.pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(pixelsOf(made), (std::vector<std::uint8_t>{1, 2, 3, 4}));
 }
 
 TEST(DecodedOnFirstUse, ABrokenBodyIsLoggedOnFirstUseOrRefusedByAStoreThatDecodesOnLoad) {
@@ -95,6 +101,25 @@ TEST(DecodedOnFirstUse, ABrokenBodyIsLoggedOnFirstUseOrRefusedByAStoreThatDecode
     ASSERT_FALSE(refused.ok());
     EXPECT_THAT(refused.error().message, ::testing::StartsWith(c.firstUseLine));
   }
+}
+
+// What is decoded on first use is read again then: a file gone since the story opened is
+// reported then, as a broken one is.
+TEST(DecodedOnFirstUse, AFileGoneSinceLoadingIsLoggedOnFirstUse) {
+  StoreWithLog s;
+  s.story.write("Sprites/dot.png", story_test::solidPng(2, 2, {1, 2, 3, 255}));
+  s.story.write("Audio/tone.ogg", story_test::oggWithBrokenBody());
+  auto sprite = s.store.loadFile("Sprites/dot.png", engine::Sprite::StaticClass());
+  auto clip = s.store.loadFile("Audio/tone.ogg", engine::AudioClip::StaticClass());
+  ASSERT_TRUE(sprite.ok() && clip.ok());
+  std::filesystem::remove_all(s.story.path() / "Sprites");
+  std::filesystem::remove_all(s.story.path() / "Audio");
+
+  EXPECT_TRUE(static_cast<const engine::Sprite*>(sprite.value())->pixels().empty());
+  EXPECT_EQ(static_cast<const engine::AudioClip*>(clip.value())->length(), 0.0f);
+  ASSERT_EQ(s.lines.size(), 2u);
+  EXPECT_EQ(s.lines[0], "Sprites/dot.png: cannot be opened (no such file); it is drawn as nothing");
+  EXPECT_EQ(s.lines[1], "Audio/tone.ogg: cannot be opened (no such file); it plays as silence");
 }
 
 }  // namespace
