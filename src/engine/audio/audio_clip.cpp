@@ -32,7 +32,7 @@ Result<std::shared_ptr<const AudioClipData>> decodeClip(const std::string& bytes
 Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path& file,
                                              std::string_view storyPath, const ClassInfo&,
                                              ResourceStore& store) {
-  auto bytes = readStoryFile(store.rootFor(storyPath), storyPath, kSoundFileLimit);
+  auto bytes = readLimitedFile(file, storyPath, kSoundFileLimit);
   if (!bytes) return bytes.error();
   if (store.decodesOnLoad()) {
     auto clip = decodeClip(bytes.value(), storyPath, store.soundRate());

@@ -26,7 +26,7 @@ std::span<const std::uint8_t> bytesOf(const std::string& data) {
 Result<std::unique_ptr<Asset>> loadSprite(const std::filesystem::path& file,
                                           std::string_view storyPath, const ClassInfo&,
                                           ResourceStore& store) {
-  auto bytes = readStoryFile(store.rootFor(storyPath), storyPath, kPictureFileLimit);
+  auto bytes = readLimitedFile(file, storyPath, kPictureFileLimit);
   if (!bytes) return bytes.error();
   auto size = readPictureSize(bytesOf(bytes.value()), storyPath, kPictureKind);
   if (!size) return size.error();

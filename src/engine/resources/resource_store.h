@@ -18,7 +18,8 @@ namespace engine {
 
 class ResourceStore;
 
-// Turns a file into an asset of `type` (or of a class derived from it).
+// Turns a file into an asset of `type` (or of a class derived from it). `file` is `storyPath`
+// resolved in the folder that holds it (see rootFor), checked to stay inside it.
 using AssetLoader = std::function<Result<std::unique_ptr<Asset>>(
     const std::filesystem::path& file, std::string_view storyPath, const ClassInfo& type,
     ResourceStore& store)>;
