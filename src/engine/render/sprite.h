@@ -11,11 +11,6 @@
 
 namespace engine {
 
-// A picture shown by UI image widgets and sprite renderers. Loaded from the story's PNG files
-// ("Sprites/sign_en.png"); named, like every asset, after its file without the extension.
-// A sprite loaded from a file knows its size from the file's header and decodes its pixels
-// the first time they are asked for; a file whose body cannot be decoded is logged then,
-// naming it, and the sprite has no pixels (it is drawn as nothing).
 // Frees pixels that the picture decoder allocated.
 struct DecodedPixelsFree {
   void operator()(std::uint8_t* pixels) const;
@@ -23,6 +18,11 @@ struct DecodedPixelsFree {
 // Pixels as the picture decoder gives them, four bytes per pixel, without a copy.
 using DecodedPixels = std::unique_ptr<std::uint8_t[], DecodedPixelsFree>;
 
+// A picture shown by UI image widgets and sprite renderers. Loaded from the story's PNG files
+// ("Sprites/sign_en.png"); named, like every asset, after its file without the extension.
+// A sprite loaded from a file knows its size from the file's header and decodes its pixels
+// the first time they are asked for; a file whose body cannot be decoded is logged then,
+// naming it, and the sprite has no pixels (it is drawn as nothing).
 class Sprite : public Asset {
   ENGINE_CLASS(Sprite, Asset)
  public:

@@ -88,7 +88,7 @@ class ResourceStore {
   void sweep(const std::function<bool(const Asset&)>& inUse);
   // The assets loaded so far survive sweeps until a sweep first finds them in use: what the
   // story check read for later scenes is not freed before those scenes need it, so no file
-  // is decoded twice.
+  // is loaded twice (pictures and sounds read their files once more, to decode them).
   void keepUntilFirstUse();
 
   // How often each file has been read into an asset, by story path.
