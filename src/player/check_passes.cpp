@@ -25,7 +25,11 @@ void runCheckPasses(const std::filesystem::path& storyRoot, Findings& findings,
 
 Findings checkStory(const std::filesystem::path& storyRoot) {
   Findings findings;
-  if (auto opened = engine::openStory(storyRoot); !opened) {
+  // Authors want every fault up front: pictures and sounds are decoded in full, not only
+  // checked by their headers as when a story is opened to play.
+  engine::ResourceStore store;
+  store.setDecodesOnLoad(true);
+  if (auto opened = engine::openStory(storyRoot, store); !opened) {
     std::istringstream lines(opened.error().message);
     for (std::string line; std::getline(lines, line);) findings.errorLine(line);
   }

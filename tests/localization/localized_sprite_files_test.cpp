@@ -57,7 +57,9 @@ TEST(LocalizedSpriteFiles, ASceneNamesTheSpritesByPathAndTheDeviceLanguagePicksO
   EXPECT_EQ(shown->name(), "sign_fr");
   EXPECT_EQ(shown->width, 2);
   EXPECT_EQ(shown->height, 1);
-  EXPECT_EQ(shown->pixels, (std::vector<std::uint8_t>{0, 0, 255, 128, 0, 0, 255, 128}));
+  const auto pixels = shown->pixels();
+  EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.end()),
+            (std::vector<std::uint8_t>{0, 0, 255, 128, 0, 0, 255, 128}));
 }
 
 TEST(LocalizedSpriteFiles, AFileThatIsNoPictureIsAnErrorNamingIt) {

@@ -27,4 +27,14 @@ struct AudioDecodeResult {
   }
 };
 
+// What a sound file's header says, read without decoding the samples: its channels and
+// rate, or the error decoding it would give.
+struct AudioHeader {
+  int channels = 0;
+  int sampleRate = 0;
+  std::string error;
+
+  bool ok() const { return error.empty(); }
+};
+
 }  // namespace engine

@@ -15,17 +15,27 @@ bool startsWith(std::span<const std::uint8_t> bytes, const char* magic) {
   return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
 }
 
+// Why bytes that are neither WAV nor Ogg cannot be decoded.
+std::string notASound(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
+  const std::string name(nameHint.empty() ? "<audio data>" : nameHint);
+  if (bytes.empty()) return name + ": is empty";
+  if (startsWith(bytes, "RIFX") || startsWith(bytes, "RF64"))
+    return name + ": big-endian and RF64 WAV files are not supported";
+  return name + ": not a WAV or Ogg Vorbis file";
+}
+
 }  // namespace
 
 AudioDecodeResult decodeAudio(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
   if (startsWith(bytes, "RIFF")) return decodeWav(bytes, nameHint);
   if (startsWith(bytes, "OggS")) return decodeVorbis(bytes, nameHint);
-  const std::string name(nameHint.empty() ? "<audio data>" : nameHint);
-  if (bytes.empty()) return AudioDecodeResult::failure(name + ": is empty");
-  if (startsWith(bytes, "RIFX") || startsWith(bytes, "RF64")) {
-    return AudioDecodeResult::failure(name + ": big-endian and RF64 WAV files are not supported");
-  }
-  return AudioDecodeResult::failure(name + ": not a WAV or Ogg Vorbis file");
+  return AudioDecodeResult::failure(notASound(bytes, nameHint));
+}
+
+AudioHeader probeAudio(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
+  if (startsWith(bytes, "RIFF")) return probeWav(bytes, nameHint);
+  if (startsWith(bytes, "OggS")) return probeVorbis(bytes, nameHint);
+  return AudioHeader{0, 0, notASound(bytes, nameHint)};
 }
 
 AudioDecodeResult decodeAudioFile(const std::filesystem::path& path) {

@@ -63,50 +63,79 @@ bool looksLikeOpus(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= packet + 8 && std::memcmp(bytes.data() + packet, "OpusHead", 8) == 0;
 }
 
-}  // namespace
-
-AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
-  const std::string prefix = std::string(nameHint.empty() ? "<audio data>" : nameHint) + ": ";
-  auto fail = [&](const std::string& what) { return AudioDecodeResult::failure(prefix + what); };
-
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail("Ogg file is too large");
-  if (looksLikeOpus(bytes)) return fail("Ogg Opus is not supported; only Ogg Vorbis");
-  // The decoder gets only intact pages: it does not check page checksums and can crash on
-  // damaged data, while a file cut short or broken later still plays up to the damage.
-  const OggPageScan scan = scanOggPages(bytes);
-  if (scan.intactBytes == 0) return fail("not a readable Ogg stream (" + scan.stopReason + ")");
-  const std::span<const std::uint8_t> intact = bytes.first(scan.intactBytes);
-  if (const std::string problem = checkVorbisCommentHeader(intact); !problem.empty()) {
-    return fail("not a readable Ogg Vorbis stream (" + problem + ")");
-  }
-  if (const std::string problem = checkVorbisSetupHeader(intact); !problem.empty()) {
-    return fail("not a readable Ogg Vorbis stream (" + problem + ")");
-  }
-
+// A Vorbis decoder opened on a stream's intact pages, its headers read and checked.
+struct OpenedVorbis {
+  OggPageScan scan;
   // The decoder works inside an arena of ours: its own heap use leaks on some damaged
   // headers, and the arena also bounds what a hostile file can make it take.
   std::vector<char> arena;
-  int error = 0;
   stb_vorbis* vorbis = nullptr;
+  stb_vorbis_info info{};
+
+  OpenedVorbis() = default;
+  OpenedVorbis(const OpenedVorbis&) = delete;
+  OpenedVorbis& operator=(const OpenedVorbis&) = delete;
+  ~OpenedVorbis() {
+    if (vorbis != nullptr) stb_vorbis_close(vorbis);
+  }
+};
+
+// Opens `bytes` into `opened`; "" on success, else what is wrong (without the file's name).
+std::string openVorbis(std::span<const std::uint8_t> bytes, OpenedVorbis& opened) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return "Ogg file is too large";
+  if (looksLikeOpus(bytes)) return "Ogg Opus is not supported; only Ogg Vorbis";
+  // The decoder gets only intact pages: it does not check page checksums and can crash on
+  // damaged data, while a file cut short or broken later still plays up to the damage.
+  opened.scan = scanOggPages(bytes);
+  if (opened.scan.intactBytes == 0)
+    return "not a readable Ogg stream (" + opened.scan.stopReason + ")";
+  const std::span<const std::uint8_t> intact = bytes.first(opened.scan.intactBytes);
+  if (const std::string problem = checkVorbisCommentHeader(intact); !problem.empty())
+    return "not a readable Ogg Vorbis stream (" + problem + ")";
+  if (const std::string problem = checkVorbisSetupHeader(intact); !problem.empty())
+    return "not a readable Ogg Vorbis stream (" + problem + ")";
+
+  int error = 0;
   for (std::size_t size = kFirstArenaBytes; size <= kMaxArenaBytes; size *= 2) {
-    arena.assign(size, 0);
-    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-    vorbis = stb_vorbis_open_memory(intact.data(), static_cast<int>(intact.size()), &error, &alloc);
-    if (vorbis != nullptr || error != VORBIS_outofmem) break;
+    opened.arena.assign(size, 0);
+    const stb_vorbis_alloc alloc{opened.arena.data(), static_cast<int>(opened.arena.size())};
+    opened.vorbis =
+        stb_vorbis_open_memory(intact.data(), static_cast<int>(intact.size()), &error, &alloc);
+    if (opened.vorbis != nullptr || error != VORBIS_outofmem) break;
   }
-  if (vorbis == nullptr) {
-    return fail(std::string("not a readable Ogg Vorbis stream (") + vorbisErrorText(error) + ")");
-  }
-  const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-  if (info.channels < 1 || info.channels > 2) {
-    stb_vorbis_close(vorbis);
-    return fail("has " + std::to_string(info.channels) +
-                " channels; only mono and stereo are supported");
-  }
-  if (info.sample_rate == 0 || info.sample_rate > 1'000'000) {
-    stb_vorbis_close(vorbis);
-    return fail("has an unusable sample rate of " + std::to_string(info.sample_rate) + " Hz");
-  }
+  if (opened.vorbis == nullptr)
+    return std::string("not a readable Ogg Vorbis stream (") + vorbisErrorText(error) + ")";
+  opened.info = stb_vorbis_get_info(opened.vorbis);
+  if (opened.info.channels < 1 || opened.info.channels > 2)
+    return "has " + std::to_string(opened.info.channels) +
+           " channels; only mono and stereo are supported";
+  if (opened.info.sample_rate == 0 || opened.info.sample_rate > 1'000'000)
+    return "has an unusable sample rate of " + std::to_string(opened.info.sample_rate) + " Hz";
+  return {};
+}
+
+std::string messagePrefix(std::string_view nameHint) {
+  return std::string(nameHint.empty() ? "<audio data>" : nameHint) + ": ";
+}
+
+}  // namespace
+
+AudioHeader probeVorbis(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
+  OpenedVorbis opened;
+  if (std::string problem = openVorbis(bytes, opened); !problem.empty())
+    return AudioHeader{0, 0, messagePrefix(nameHint) + problem};
+  return AudioHeader{opened.info.channels, static_cast<int>(opened.info.sample_rate), {}};
+}
+
+AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
+  const std::string prefix = messagePrefix(nameHint);
+  auto fail = [&](const std::string& what) { return AudioDecodeResult::failure(prefix + what); };
+
+  OpenedVorbis opened;
+  if (const std::string problem = openVorbis(bytes, opened); !problem.empty()) return fail(problem);
+  stb_vorbis* vorbis = opened.vorbis;
+  const stb_vorbis_info& info = opened.info;
+  const OggPageScan& scan = opened.scan;
 
   AudioClipData clip;
   clip.name = clipNameFromPath(nameHint);
@@ -130,7 +159,6 @@ AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_
     }
   }
   const int decodeError = stb_vorbis_get_error(vorbis);
-  stb_vorbis_close(vorbis);
   if (clip.samples.empty() && decodeError != VORBIS__no_error) {
     return fail(std::string("Ogg Vorbis stream holds no decodable audio (") +
                 vorbisErrorText(decodeError) + ")");

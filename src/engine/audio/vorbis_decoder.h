@@ -14,5 +14,8 @@ namespace engine {
 // headers, Ogg Opus, or a stream that yields nothing is an error. Decoder memory is bounded
 // (64 MiB). `nameHint` is the file's path or name: it prefixes messages and names the clip.
 AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_view nameHint);
+// Checks the pages and reads the headers as decodeVorbis does, without decoding the audio:
+// the same errors for a file that decodeVorbis refuses before its audio.
+AudioHeader probeVorbis(std::span<const std::uint8_t> bytes, std::string_view nameHint);
 
 }  // namespace engine

@@ -135,12 +135,21 @@ float decodeSample(const std::uint8_t* p, const WavFormat& format) {
   }
 }
 
-}  // namespace
+// Where a WAV file's audio lies and how it is encoded, or what is wrong with the file.
+struct WavLayout {
+  std::optional<WavFormat> format;
+  const std::uint8_t* data = nullptr;
+  std::size_t dataSize = 0;
+  std::string warning;
+  std::string error;
+};
 
-AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
-  const std::string prefix = std::string(nameHint.empty() ? "<audio data>" : nameHint) + ": ";
-  auto fail = [&](const std::string& what) { return AudioDecodeResult::failure(prefix + what); };
-
+WavLayout readWavLayout(std::span<const std::uint8_t> bytes, const std::string& prefix) {
+  WavLayout layout;
+  auto fail = [&](const std::string& what) {
+    layout.error = prefix + what;
+    return layout;
+  };
   const std::uint8_t* base = bytes.data();
   const std::size_t size = bytes.size();
   if (size < 12) return fail("too short to be a WAV file (" + std::to_string(size) + " bytes)");
@@ -148,10 +157,6 @@ AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_vie
 
   // The RIFF size field is often wrong in the wild (streamed writers leave 0 or ~0), so the
   // real end of the bytes bounds the walk instead.
-  std::optional<WavFormat> format;
-  const std::uint8_t* data = nullptr;
-  std::size_t dataSize = 0;
-  std::string warning;
   std::size_t offset = 12;
   while (size - offset >= 8) {
     const std::uint8_t* header = base + offset;
@@ -159,52 +164,70 @@ AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_vie
     const std::size_t bodyOffset = offset + 8;
     const std::size_t available = size - bodyOffset;
     if (hasId(header, "data")) {
-      if (data == nullptr) {
-        data = base + bodyOffset;
-        dataSize = declared < available ? static_cast<std::size_t>(declared) : available;
+      if (layout.data == nullptr) {
+        layout.data = base + bodyOffset;
+        layout.dataSize = declared < available ? static_cast<std::size_t>(declared) : available;
         // Streaming writers leave ~0 as the size until they finish; only a real size that
         // the file falls short of means lost audio.
         if (declared > available && declared != 0xFFFFFFFF) {
-          warning = prefix + "data chunk is cut short; kept " + std::to_string(available) + " of " +
-                    std::to_string(declared) + " bytes";
+          layout.warning = prefix + "data chunk is cut short; kept " + std::to_string(available) +
+                           " of " + std::to_string(declared) + " bytes";
         }
       }
     } else if (declared > available) {
-      if (format && data != nullptr) {
-        warning =
+      if (layout.format && layout.data != nullptr) {
+        layout.warning =
             prefix + "ignored a damaged chunk after the audio, at byte " + std::to_string(offset);
         break;
       }
       return fail("chunk '" + printableId(header) + "' at byte " + std::to_string(offset) +
                   " claims " + std::to_string(declared) + " bytes but only " +
                   std::to_string(available) + " remain");
-    } else if (hasId(header, "fmt ") && !format) {
+    } else if (hasId(header, "fmt ") && !layout.format) {
       FormatOrError parsed = parseFormat(base + bodyOffset, static_cast<std::size_t>(declared));
       if (!parsed.format) return fail(parsed.error);
-      format = parsed.format;
+      layout.format = parsed.format;
     }
     const std::uint64_t next = bodyOffset + declared + (declared & 1);
     if (next >= size) break;
     offset = static_cast<std::size_t>(next);
   }
-  if (!format) return fail("no 'fmt ' chunk");
-  if (data == nullptr) return fail("no 'data' chunk");
+  if (!layout.format) return fail("no 'fmt ' chunk");
+  if (layout.data == nullptr) return fail("no 'data' chunk");
+  return layout;
+}
 
-  const std::size_t frames = dataSize / format->blockAlign;
-  const std::size_t bytesPerSample = static_cast<std::size_t>(format->bitsPerSample / 8);
+std::string messagePrefix(std::string_view nameHint) {
+  return std::string(nameHint.empty() ? "<audio data>" : nameHint) + ": ";
+}
+
+}  // namespace
+
+AudioHeader probeWav(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
+  const WavLayout layout = readWavLayout(bytes, messagePrefix(nameHint));
+  if (!layout.error.empty()) return AudioHeader{0, 0, layout.error};
+  return AudioHeader{layout.format->channels, static_cast<int>(layout.format->sampleRate), {}};
+}
+
+AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view nameHint) {
+  WavLayout layout = readWavLayout(bytes, messagePrefix(nameHint));
+  if (!layout.error.empty()) return AudioDecodeResult::failure(std::move(layout.error));
+  const WavFormat& format = *layout.format;
+  const std::size_t frames = layout.dataSize / format.blockAlign;
+  const std::size_t bytesPerSample = static_cast<std::size_t>(format.bitsPerSample / 8);
   AudioClipData clip;
   clip.name = clipNameFromPath(nameHint);
-  clip.channels = format->channels;
-  clip.sampleRate = static_cast<int>(format->sampleRate);
-  clip.samples.resize(frames * static_cast<std::size_t>(format->channels));
+  clip.channels = format.channels;
+  clip.sampleRate = static_cast<int>(format.sampleRate);
+  clip.samples.resize(frames * static_cast<std::size_t>(format.channels));
   float* out = clip.samples.data();
   for (std::size_t frame = 0; frame < frames; ++frame) {
-    const std::uint8_t* p = data + frame * format->blockAlign;
-    for (int channel = 0; channel < format->channels; ++channel) {
-      *out++ = decodeSample(p + channel * bytesPerSample, *format);
+    const std::uint8_t* p = layout.data + frame * format.blockAlign;
+    for (int channel = 0; channel < format.channels; ++channel) {
+      *out++ = decodeSample(p + channel * bytesPerSample, format);
     }
   }
-  return AudioDecodeResult::success(std::move(clip), std::move(warning));
+  return AudioDecodeResult::success(std::move(clip), std::move(layout.warning));
 }
 
 }  // namespace engine

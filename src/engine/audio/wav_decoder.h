@@ -19,5 +19,7 @@ namespace engine {
 // they cannot poison a mix.
 // `nameHint` is the file's path or name: it prefixes errors and gives the clip its name.
 AudioDecodeResult decodeWav(std::span<const std::uint8_t> bytes, std::string_view nameHint);
+// Walks the chunks as decodeWav does, without converting the samples: the same errors.
+AudioHeader probeWav(std::span<const std::uint8_t> bytes, std::string_view nameHint);
 
 }  // namespace engine

@@ -181,11 +181,10 @@ void ResourceStore::keepUntilFirstUse() {
 
 namespace {
 
-Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path&,
+Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file,
                                              std::string_view storyPath, const ClassInfo&,
                                              ResourceStore& store) {
-  auto text = readStoryFile(store.rootFor(storyPath), storyPath,
-                            store.fileLimit(storyPath, kTextAssetLimit));
+  auto text = readLimitedFile(file, storyPath, store.fileLimit(storyPath, kTextAssetLimit));
   if (!text) return text.error();
   auto asset = std::make_unique<TextAsset>();
   asset->text = std::move(text.value());
@@ -194,10 +193,10 @@ Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path&,
 
 // A data asset file is a JSON object with "class" (optional when the requested class is
 // concrete) and the stored fields. It may name other assets by path, not scene objects.
-Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path&,
+Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
                                              std::string_view storyPath, const ClassInfo& type,
                                              ResourceStore& store) {
-  auto text = readStoryFile(store.rootFor(storyPath), storyPath, kScriptAssetLimit);
+  auto text = readLimitedFile(file, storyPath, kScriptAssetLimit);
   if (!text) return text.error();
   auto parsed = parseJsonFile(text.value(), storyPath);
   if (!parsed) return parsed.error();

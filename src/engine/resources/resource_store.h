@@ -18,7 +18,8 @@ namespace engine {
 
 class ResourceStore;
 
-// Turns a file into an asset of `type` (or of a class derived from it).
+// Turns a file into an asset of `type` (or of a class derived from it). `file` is `storyPath`
+// resolved in the folder that holds it (see rootFor), checked to stay inside it.
 using AssetLoader = std::function<Result<std::unique_ptr<Asset>>(
     const std::filesystem::path& file, std::string_view storyPath, const ClassInfo& type,
     ResourceStore& store)>;
@@ -60,6 +61,11 @@ class ResourceStore {
   // they play without resampling; 0 keeps each file's own rate.
   void setSoundRate(int rate) { soundRate_ = rate; }
   int soundRate() const { return soundRate_; }
+  // Whether pictures and sounds are decoded in full as they load, so that a damaged body is
+  // an error now. Off by default: their files are read and their headers checked on loading,
+  // and they are decoded when first used (a damaged body is logged then).
+  void setDecodesOnLoad(bool decode) { decodesOnLoad_ = decode; }
+  bool decodesOnLoad() const { return decodesOnLoad_; }
 
   // Puts an asset made in code under a resource path (tests, generated content).
   Asset* add(std::string_view resourcePath, std::unique_ptr<Asset> asset);
@@ -82,10 +88,10 @@ class ResourceStore {
   void sweep(const std::function<bool(const Asset&)>& inUse);
   // The assets loaded so far survive sweeps until a sweep first finds them in use: what the
   // story check read for later scenes is not freed before those scenes need it, so no file
-  // is decoded twice.
+  // is loaded twice (pictures and sounds read their files once more, to decode them).
   void keepUntilFirstUse();
 
-  // How often each file has been read and decoded into an asset, by story path.
+  // How often each file has been read into an asset, by story path.
   const std::map<std::string, unsigned, std::less<>>& fileReads() const { return fileReads_; }
 
  private:
@@ -96,6 +102,7 @@ class ResourceStore {
   std::set<std::string, std::less<>> awaitingUse_;
   std::map<std::string, StoryFileLimit, std::less<>> fileLimits_;
   int soundRate_ = 0;
+  bool decodesOnLoad_ = false;
 };
 
 }  // namespace engine

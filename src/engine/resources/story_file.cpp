@@ -68,7 +68,18 @@ Result<std::string> readLimitedFile(const std::filesystem::path& file, std::stri
   for (;;) {
     if (filled == bytes.size()) {
       if (bytes.size() >= stopAt) break;
-      bytes.resize(std::min(stopAt, std::max<std::size_t>(bytes.size() * 2, 4096)));
+      // The file is as long as it was said to be unless a small read finds more: growing
+      // the buffer to look would double what a held file takes.
+      char more[4096];
+      const ssize_t got = ::read(fd.get(), more, std::min(sizeof more, stopAt - filled));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return failure(name, std::string("cannot be read (") + std::strerror(errno) + ")");
+      }
+      if (got == 0) break;
+      bytes.append(more, static_cast<std::size_t>(got));
+      filled += static_cast<std::size_t>(got);
+      continue;
     }
     const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0) {

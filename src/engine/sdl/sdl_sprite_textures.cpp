@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_sprite_textures.h"
 
+#include <span>
 #include <string>
 
 #include "engine/log/log.h"
@@ -19,24 +20,29 @@ SDL_Texture* SdlSpriteTextures::get(const Sprite& sprite) {
 
 SDL_Texture* SdlSpriteTextures::create(const Sprite& sprite) {
   const std::string name(sprite.objectName());
+  const std::span<const std::uint8_t> pixels = sprite.pixels();
+  // A picture whose file could not be decoded was logged as it was; it is drawn as nothing.
+  if (sprite.undecodable()) return nullptr;
   const auto expected = static_cast<std::size_t>(sprite.width > 0 ? sprite.width : 0) *
                         static_cast<std::size_t>(sprite.height > 0 ? sprite.height : 0) * 4;
-  if (expected == 0 || sprite.pixels.size() != expected) {
-    logWarning("The sprite " + name + " is not drawn: it holds " +
-               std::to_string(sprite.pixels.size()) + " bytes for " + std::to_string(sprite.width) +
-               " x " + std::to_string(sprite.height) + " pixels");
+  if (expected == 0 || pixels.size() != expected) {
+    logWarning("The sprite " + name + " is not drawn: it holds " + std::to_string(pixels.size()) +
+               " bytes for " + std::to_string(sprite.width) + " x " +
+               std::to_string(sprite.height) + " pixels");
     return nullptr;
   }
   // RGBA32 names the byte order red, green, blue, alpha whatever the machine's endianness.
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                            SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
   if (texture == nullptr ||
-      SDL_UpdateTexture(texture, nullptr, sprite.pixels.data(), sprite.width * 4) != 0) {
+      SDL_UpdateTexture(texture, nullptr, pixels.data(), sprite.width * 4) != 0) {
     logWarning("The sprite " + name + " is not drawn: " + SDL_GetError());
     if (texture != nullptr) SDL_DestroyTexture(texture);
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // The texture holds the pixels now; a picture file gives them again if the texture is lost.
+  sprite.dropDecodedPixels();
   return texture;
 }
 

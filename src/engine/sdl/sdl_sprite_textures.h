@@ -14,7 +14,8 @@ class Sprite;
 
 // One SDL texture per sprite asset, made the first time the sprite is drawn and kept while the
 // asset lives. Keyed by the asset's handle, so a new asset that reuses a freed slot gets a
-// texture of its own. Sprites are taken to keep their pixels once loaded.
+// texture of its own. A sprite loaded from a file is decoded when its texture is made, and
+// frees its decoded pixels once the texture holds them.
 class SdlSpriteTextures {
  public:
   explicit SdlSpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}

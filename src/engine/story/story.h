@@ -28,8 +28,9 @@ std::vector<std::string> registrationProblems();
 
 // Reads the manifest and checks every scene file and every registered kind of content.
 // The error lists every problem found, one per line. The assets the check loads stay in
-// `store` (its root set to the story), so a run that plays with that store decodes each of
-// them once.
+// `store` (its root set to the story), so a run that plays with that store reads each file
+// once. Pictures and sounds are checked by their headers and decoded when first used, unless
+// the store decodes on loading (then a damaged body is one of the problems).
 Result<StoryManifest> openStory(const std::filesystem::path& storyRoot, ResourceStore& store);
 Result<StoryManifest> openStory(const std::filesystem::path& storyRoot);
 

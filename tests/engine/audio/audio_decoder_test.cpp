@@ -172,6 +172,43 @@ TEST(VorbisDecoding, AnyTruncationOrCorruptionDecodesOrFailsCleanly) {
   }
 }
 
+// The check made when a story opens reads headers only: whatever it lets through that
+// decoding then refuses must be damage past the headers, and what it refuses must be refused
+// by decoding with the same message.
+TEST(AudioProbe, RefusesWhatDecodingRefusesBeforeTheAudioWithTheSameError) {
+  const Bytes ogg = readFile(kFixtures / "tone_stereo_44100.ogg");
+  const AudioHeader header = probeAudio(ogg, "t.ogg");
+  ASSERT_TRUE(header.ok()) << header.error;
+  EXPECT_EQ(header.channels, 2);
+  EXPECT_EQ(header.sampleRate, 44100);
+  const Bytes wav = test::riff({test::chunk("fmt ", test::fmtBody(1, 1, 8000, 16)),
+                                test::chunk("data", test::pcm16({16384, -16384}))});
+  const AudioHeader wavHeader = probeAudio(wav, "t.wav");
+  ASSERT_TRUE(wavHeader.ok()) << wavHeader.error;
+  EXPECT_EQ(wavHeader.channels, 1);
+  EXPECT_EQ(wavHeader.sampleRate, 8000);
+
+  std::vector<Bytes> damaged;
+  for (const Bytes* good : {&ogg, &wav}) {
+    for (std::size_t length = 0; length < good->size(); length += good == &wav ? 1 : 151)
+      damaged.emplace_back(good->begin(), good->begin() + static_cast<std::ptrdiff_t>(length));
+    for (std::size_t at = 0; at < good->size(); at += good == &wav ? 1 : 97) {
+      damaged.push_back(*good);
+      damaged.back()[at] ^= 0xA5;
+    }
+  }
+  int refusedByProbe = 0;
+  for (const Bytes& bytes : damaged) {
+    const AudioHeader probed = probeAudio(bytes, "d");
+    const AudioDecodeResult decoded = decodeAudio(bytes, "d");
+    if (probed.ok()) continue;
+    ++refusedByProbe;
+    ASSERT_FALSE(decoded.ok()) << probed.error;
+    EXPECT_EQ(decoded.error, probed.error);
+  }
+  EXPECT_GT(refusedByProbe, 20);
+}
+
 TEST(AudioDecoding, ChoosesTheDecoderByContentNotExtension) {
   const Bytes wav = test::riff({test::chunk("fmt ", test::fmtBody(1, 1, 8000, 16)),
                                 test::chunk("data", test::pcm16({16384}))});

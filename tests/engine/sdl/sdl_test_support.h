@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -64,12 +66,14 @@ inline std::unique_ptr<engine::Sprite> twoColourSprite(int width, int height, Rg
   auto sprite = std::make_unique<engine::Sprite>();
   sprite->width = width;
   sprite->height = height;
+  std::vector<std::uint8_t> pixels;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const Rgba& c = x < width / 2 ? left : right;
-      sprite->pixels.insert(sprite->pixels.end(), c.begin(), c.end());
+      pixels.insert(pixels.end(), c.begin(), c.end());
     }
   }
+  sprite->setPixels(std::move(pixels));
   return sprite;
 }
 
