@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/audio/mixer.h"
 #include "engine/headless/input_timeline.h"
 #include "engine/story/story.h"
 #include "player/check_names.h"
@@ -12,6 +13,8 @@ namespace lorekit_player {
 
 std::variant<StoryFiles, int> openStoryFiles(const PlayOptions& options) {
   StoryFiles files;
+  // The sounds the check finds are decoded later, when first played, at the mixer's rate.
+  files.checkedAssets.setSoundRate(engine::MixerSettings{}.outputRate);
   auto manifest = engine::openStory(options.story, files.checkedAssets);
   if (!manifest) {
     std::cerr << "lorekit: the story in " << options.story.string() << " cannot be played:\n"

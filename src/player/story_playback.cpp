@@ -87,7 +87,11 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
         writeLogLine(level, message, repeated);
       }),
       runtime_(worldSettingsFor(manifest, options), std::move(platform)) {
+  // The run goes on with what the check loaded, at the world's sound rate, so that sounds are
+  // converted to the mixer's rate as they are decoded, also those loaded later.
+  const int soundRate = runtime_.world().resources().soundRate();
   runtime_.world().resources() = std::move(checkedAssets);
+  runtime_.world().resources().setSoundRate(soundRate);
   runtime_.setBundleSettings(bundleSettingsFor(manifest, options, runtime_.platform()));
   if (trace) runtime_.trace().setSink(std::move(trace));
   for (const engine::InputStep& step : timeline)

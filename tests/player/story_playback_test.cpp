@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/story/story.h"
+#include "player/story_files.h"
 
 namespace {
 
@@ -116,3 +118,24 @@ TEST(StoryPlayback, EachClipIsDecodedOncePerRunCheckIncluded) {
 }
 
 }  // namespace
+
+// The check reads the sounds' headers only; the run decodes them when first played, converted
+// to the mixer's rate (the sample's speech is at 22,050 frames a second), as it does the sounds
+// it loads later.
+TEST(StoryPlayback, SoundsAreDecodedAtTheMixersRate) {
+  lorekit_player::PlayOptions options;
+  options.story = kSample;
+  options.headless = true;
+  auto opened = lorekit_player::openStoryFiles(options);
+  auto* files = std::get_if<lorekit_player::StoryFiles>(&opened);
+  ASSERT_NE(files, nullptr);
+  StoryPlayback playback(files->manifest, std::move(files->checkedAssets),
+                         std::make_unique<engine::HeadlessPlatform>(), options, {}, {},
+                         /*printLog=*/false);
+  engine::ResourceStore& store = playback.runtime().world().resources();
+  const int mixerRate = playback.runtime().world().mixer().outputRate();
+  EXPECT_EQ(store.soundRate(), mixerRate);
+  auto clip = store.loadFile("Audio/intro_narration.wav", engine::AudioClip::StaticClass());
+  ASSERT_TRUE(clip.ok()) << clip.error().message;
+  EXPECT_EQ(static_cast<engine::AudioClip*>(clip.value())->frequency(), mixerRate);
+}
