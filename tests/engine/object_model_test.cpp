@@ -54,6 +54,23 @@ class PrivateStep : public engine::Behaviour {
   }
 };
 
+// Its first step wakes enough stepping components to make the world's list grow under it.
+class Spawner : public engine::Behaviour {
+  ENGINE_CLASS(Spawner, engine::Behaviour)
+ public:
+  bool spawned = false;
+  int steps = 0;
+
+ protected:
+  void Update() override {
+    ++steps;
+    if (spawned) return;
+    spawned = true;
+    for (int i = 0; i < 100; ++i)
+      world()->createObject("spawned")->AddComponent<Spawner>()->spawned = true;
+  }
+};
+
 // No per-frame step at all.
 class DataOnly : public engine::Behaviour {
   ENGINE_CLASS(DataOnly, engine::Behaviour)
@@ -65,6 +82,7 @@ ENGINE_DEFINE_CLASS(Recorder, "Recorder")
 ENGINE_DEFINE_CLASS(InheritedStep, "InheritedStep")
 ENGINE_DEFINE_CLASS(PrivateStep, "PrivateStep")
 ENGINE_DEFINE_CLASS(DataOnly, "DataOnly")
+ENGINE_DEFINE_CLASS(Spawner, "Spawner")
 
 namespace {
 
@@ -227,6 +245,31 @@ TEST_F(ObjectModel, AComponentSwitchedOffStopsSteppingUntilSwitchedOnAgain) {
   r->enabled = false;  // written without the switch: no step either
   world.step(0.1f);
   EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update"}));
+}
+
+TEST_F(ObjectModel, StepsRunInWakeOrderAcrossStretchesOfOneClassAndPastAThrowInOne) {
+  world.createObject("p1")->AddComponent<PrivateStep>();
+  world.createObject("p2")->AddComponent<PrivateStep>()->fail = true;
+  world.createObject("p3")->AddComponent<PrivateStep>();
+  world.createObject("r")->AddComponent<Recorder>();
+  world.createObject("p4")->AddComponent<PrivateStep>();
+  world.step(0.1f);
+  calls.clear();
+  engine::LogCapture log;
+  world.step(0.1f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"p1.Update", "p2.Update", "p3.Update", "r.Update",
+                                             "p4.Update"}));
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(ObjectModel, ComponentsWokenByAStepStartNextFrameWhileTheListGrowsUnderThePass) {
+  auto* first = world.createObject("first")->AddComponent<Spawner>();
+  world.step(0.1f);  // it starts, and its first step wakes a hundred more
+  const std::vector<Spawner*> all = world.findAllComponents<Spawner>();
+  ASSERT_EQ(all.size(), 101u);
+  EXPECT_EQ(all.back()->steps, 0) << "not stepped in the frame that woke it";
+  world.step(0.1f);
+  for (const Spawner* s : all) EXPECT_EQ(s->steps, s == first ? 2 : 1);
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ class LoadContext;
 class CloneContext;
 class RefVisitor;
 class Component;
+struct UpdateEntry;
+template <class T>
+struct UpdateStepper;
+// Steps a stretch of the world's list of stepping components (see engine/scene/update_stepper.h).
+using UpdateRun = void (*)(const std::vector<UpdateEntry>& list, size_t& index, size_t count);
 
 // How a field takes part in loading and cloning.
 enum class FieldMode {
@@ -74,6 +79,8 @@ class ClassInfo {
   // A component class with a per-frame step (it or a base overrides Update): the world steps
   // its components each frame, and components of other classes cost no frame time.
   bool hasUpdate = false;
+  // Of such a class: its components' step without a virtual lookup.
+  UpdateRun updateRun = nullptr;
 
   bool isA(const ClassInfo& other) const;
   // Assets are named by path in story files; everything else by id.
@@ -191,6 +198,8 @@ ClassInfo makeClassInfo(std::string_view fullName) {
   }
   if constexpr (requires { C::template engineDeclaresUpdate<C>(); }) {
     info.hasUpdate = C::template engineDeclaresUpdate<C>();
+    if constexpr (std::is_base_of_v<Component, C> && C::template engineDeclaresUpdate<C>())
+      info.updateRun = &UpdateStepper<C>::run;
   }
   return info;
 }
@@ -207,10 +216,13 @@ ClassInfo makeClassInfo(std::string_view fullName) {
 // names the nearest declaration of Update, which is Component's own unless the class or a
 // base in between overrides it. It is checked from inside the class, where a protected or
 // private Update is in reach; one out of reach (a base declared its override private) counts
-// as a step. Only component classes use the answer.
+// as a step. Only component classes use the answer. The world's stepper of the class is its
+// friend, to call that Update without a virtual lookup (engine/scene/update_stepper.h).
 #define ENGINE_CLASS(C, BaseClass)                                                      \
  public:                                                                                \
   using Super = BaseClass;                                                              \
+  template <class>                                                                      \
+  friend struct ::engine::UpdateStepper;                                                \
   static const ::engine::ClassInfo& StaticClass();                                      \
   const ::engine::ClassInfo& classInfo() const override {                               \
     return StaticClass();                                                               \

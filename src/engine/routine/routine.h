@@ -47,14 +47,6 @@ struct WaitRequest {
     if (operation) operation = {};
     if (condition) condition = nullptr;
   }
-  // Takes over `other`, leaving it a plain wait for the next frame.
-  void takeFrom(WaitRequest& other) {
-    kind = other.kind;
-    seconds = other.seconds;
-    if (operation || other.operation) operation = std::move(other.operation);
-    if (condition || other.condition) condition = std::move(other.condition);
-    other.reset(WaitKind::NextFrame);
-  }
 };
 
 class [[nodiscard]] Routine {
@@ -124,12 +116,12 @@ struct RoutineHandle {
 };
 
 // The routines one component hosts. Frames are destroyed only between steps, never while
-// one of them runs.
+// one of them runs. What a suspended routine waits for stays in its frame's promise, which
+// the world reads when it decides to resume it, so a step copies nothing out of the frame.
 struct RoutineEntry {
   uint64_t id = 0;
   Routine::Handle frame;
-  WaitRequest wait;
-  double resumeAt = 0;
+  double resumeAt = 0;  // of a wait for seconds: the game time it ends
   uint64_t suspendedFrame = 0;
   bool stopped = false;
   bool running = false;

@@ -73,6 +73,8 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
+  template <class>
+  friend struct UpdateStepper;
   void destroyRoutineFrames();
 
   GameObject* gameObject_ = nullptr;
@@ -100,3 +102,5 @@ class Behaviour : public Component {
 };
 
 }  // namespace engine
+
+#include "engine/scene/update_stepper.h"  // what every stepping class registers

@@ -63,7 +63,7 @@ void World::guarded(const Component& c, const char* what, F&& f) {
 void World::wake(Component& c) {
   if (c.awoken_ || !c.isAlive()) return;
   c.awoken_ = true;
-  if (c.classInfo().hasUpdate) updateList_.push_back(&c);
+  if (c.classInfo().hasUpdate) updateList_.push_back({&c, updateRunFor(c)});
   guarded(c, "Awake", [&] { c.Awake(); });
   if (c.isActiveAndEnabled()) notifyEnable(c);
 }
@@ -389,16 +389,17 @@ void World::registerRoutineHost(Component& host) {
 
 bool World::routineReady(const RoutineEntry& entry) const {
   if (entry.stopped || entry.running || time_.frameCount <= entry.suspendedFrame) return false;
-  switch (entry.wait.kind) {
+  const WaitRequest& wait = entry.frame.promise().wait;
+  switch (wait.kind) {
     case WaitKind::NextFrame:
       return true;
     case WaitKind::Seconds:
       // A small tolerance keeps sums of float frame steps from missing an exact deadline.
       return time_.time + 1e-6 >= entry.resumeAt;
     case WaitKind::Operation:
-      return entry.wait.operation.isDone();
+      return wait.operation.isDone();
     case WaitKind::Condition:
-      return !entry.wait.condition || entry.wait.condition();
+      return !wait.condition || wait.condition();
   }
   return true;
 }
@@ -427,18 +428,41 @@ void World::runRoutineStep(Component& host, size_t index) {
     routinesStopped_ = true;
     return;
   }
-  after.wait.takeFrom(frame.promise().wait);
   after.suspendedFrame = time_.frameCount;
-  if (after.wait.kind == WaitKind::Seconds) after.resumeAt = time_.time + after.wait.seconds;
+  const WaitRequest& wait = frame.promise().wait;
+  if (wait.kind == WaitKind::Seconds) after.resumeAt = time_.time + wait.seconds;
 }
+
+// How many hosts ahead of the walk each stage of fetching runs: a host's routines are a
+// chain of three places in memory (the host, its list of routines, the first routine's
+// frame), each found only once the one before has arrived, so each is asked for one stage
+// after the one before.
+constexpr size_t kRoutinePrefetchStage = 8;
 
 void World::routinePass() {
   const size_t hostCount = routineHosts_.size();
   for (size_t i = 0; i < hostCount; ++i) {
+    if (i + 3 * kRoutinePrefetchStage < hostCount) {
+      const Component* ahead = routineHosts_[i + 3 * kRoutinePrefetchStage];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(&ahead->routines_);
+    }
+    if (i + 2 * kRoutinePrefetchStage < hostCount) {
+      const auto& ahead = routineHosts_[i + 2 * kRoutinePrefetchStage]->routines_;
+      if (!ahead.empty()) __builtin_prefetch(ahead.data());
+    }
+    if (i + kRoutinePrefetchStage < hostCount) {
+      const auto& ahead = routineHosts_[i + kRoutinePrefetchStage]->routines_;
+      if (!ahead.empty() && ahead[0].frame) __builtin_prefetch(ahead[0].frame.address());
+    }
     Component* host = routineHosts_[i];
     if (!host->isAlive()) continue;
     for (size_t j = 0; j < host->routines_.size(); ++j) {
-      if (routineReady(host->routines_[j])) runRoutineStep(*host, j);
+      const RoutineEntry& entry = host->routines_[j];
+      if (entry.stopped || entry.running || time_.frameCount <= entry.suspendedFrame) continue;
+      // The common wait, for the next frame, is decided here without a call.
+      if (entry.frame.promise().wait.kind == WaitKind::NextFrame || routineReady(entry))
+        runRoutineStep(*host, j);
     }
   }
   // Drop finished and stopped routines; frames are destroyed here, when none is running.
@@ -479,32 +503,30 @@ void World::processStarts() {
   startQueue_.clear();
 }
 
-// About as many components as the pass steps while one miss is fetched from memory.
-constexpr size_t kUpdatePrefetchDistance = 24;
+UpdateRun World::updateRunFor(const Component& c) {
+  // Components are made only from their class's record (AddComponent), so the record's
+  // class is the component's own.
+  const ClassInfo& cls = c.classInfo();
+  return cls.updateRun != nullptr ? cls.updateRun : &World::stepAnyClass;
+}
 
-// The list holds only components whose class has a per-frame step, in the order they woke.
-// OnEnable sent and not yet undone by OnDisable means alive, awake and on an active object,
-// so that flag stands in for the walk up the parents; isEnabled still catches a switch set
-// off without the world hearing of it.
+void World::stepAnyClass(const std::vector<UpdateEntry>& list, size_t& index, size_t) {
+  ENGINE_PREFETCH_UPDATE_ENTRY(list, index)
+  Component& c = *list[index].component;
+  if (c.enabledNotified_ && c.started_ && c.isEnabled()) c.Update();
+  ++index;
+}
+
+// The list holds only components whose class has a per-frame step, in the order they woke;
+// each entry steps on through the entries of its own class that follow it.
 void World::updatePass() {
   const size_t count = updateList_.size();
   size_t i = 0;
   while (i < count) {
     try {
-      for (; i < count; ++i) {
-        // The components lie apart in memory: fetching a few ahead hides the misses that
-        // otherwise cost most of the pass.
-        if (i + kUpdatePrefetchDistance < count) {
-          const auto* ahead =
-              reinterpret_cast<const char*>(updateList_[i + kUpdatePrefetchDistance]);
-          __builtin_prefetch(ahead);
-          __builtin_prefetch(ahead + 64);
-        }
-        Component* c = updateList_[i];
-        if (c->enabledNotified_ && c->started_ && c->isEnabled()) c->Update();
-      }
+      while (i < count) updateList_[i].run(updateList_, i, count);
     } catch (const std::exception& e) {
-      const Component& c = *updateList_[i];
+      const Component& c = *updateList_[i].component;
       logError(std::string(e.what()) + " (in Update of " + c.classInfo().name + " on \"" +
                std::string(c.objectName()) + "\")");
       ++i;
@@ -526,7 +548,7 @@ void World::endOfFrame() {
   if (listsNeedSweep_) {
     listsNeedSweep_ = false;
     auto dead = [](Component* c) { return !c->isAlive(); };
-    std::erase_if(updateList_, dead);
+    std::erase_if(updateList_, [](const UpdateEntry& e) { return !e.component->isAlive(); });
     std::erase_if(startQueue_, dead);
     for (Component* host : routineHosts_) {
       if (!host->isAlive()) host->inRoutineHosts_ = false;

@@ -173,6 +173,8 @@ class World {
   std::unique_ptr<GameObject> detach(GameObject& object);
   void processStarts();
   void updatePass();
+  static UpdateRun updateRunFor(const Component& c);
+  static void stepAnyClass(const std::vector<UpdateEntry>& list, size_t& index, size_t count);
   void routinePass();
   void endOfFrame();
   void performSceneLoad(const std::string& name);
@@ -189,7 +191,7 @@ class World {
   ResourceStore resources_;
   Mixer mixer_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> updateList_;
+  std::vector<UpdateEntry> updateList_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> routineHosts_;
   std::vector<std::unique_ptr<GameObject>> deadObjects_;
