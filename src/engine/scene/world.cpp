@@ -405,6 +405,11 @@ bool World::routineReady(const RoutineEntry& entry) const {
 }
 
 void World::runRoutineStep(Component& host, size_t index) {
+  resumeRoutine(host, index);
+}
+
+// Inlined into the routine pass, which resumes every waiting routine every frame.
+[[gnu::always_inline]] inline void World::resumeRoutine(Component& host, size_t index) {
   RoutineEntry& entry = host.routines_[index];
   if (entry.stopped || entry.running || !entry.frame) return;
   Routine::Handle frame = entry.frame;
@@ -412,25 +417,30 @@ void World::runRoutineStep(Component& host, size_t index) {
   frame.resume();
   RoutineEntry& after = host.routines_[index];  // the list may have grown meanwhile
   after.running = false;
-  if (frame.done()) {
-    if (auto error = frame.promise().error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        logError(std::string(e.what()) + " (in a routine of " + host.classInfo().name + " on \"" +
-                 std::string(host.objectName()) + "\")");
-      } catch (...) {
-        logError("A routine of " + host.classInfo().name + " on \"" +
-                 std::string(host.objectName()) + "\" failed");
-      }
-    }
-    after.stopped = true;
-    routinesStopped_ = true;
+  if (frame.done()) [[unlikely]] {
+    endRoutine(host, after);
     return;
   }
   after.suspendedFrame = time_.frameCount;
   const WaitRequest& wait = frame.promise().wait;
   if (wait.kind == WaitKind::Seconds) after.resumeAt = time_.time + wait.seconds;
+}
+
+// Out of the resuming path, which runs for every routine every frame, so that it stays small.
+void World::endRoutine(Component& host, RoutineEntry& entry) {
+  if (auto error = entry.frame.promise().error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      logError(std::string(e.what()) + " (in a routine of " + host.classInfo().name + " on \"" +
+               std::string(host.objectName()) + "\")");
+    } catch (...) {
+      logError("A routine of " + host.classInfo().name + " on \"" + std::string(host.objectName()) +
+               "\" failed");
+    }
+  }
+  entry.stopped = true;
+  routinesStopped_ = true;
 }
 
 // How many hosts ahead of the walk each stage of fetching runs: a host's routines are a
@@ -462,7 +472,7 @@ void World::routinePass() {
       if (entry.stopped || entry.running || time_.frameCount <= entry.suspendedFrame) continue;
       // The common wait, for the next frame, is decided here without a call.
       if (entry.frame.promise().wait.kind == WaitKind::NextFrame || routineReady(entry))
-        runRoutineStep(*host, j);
+        resumeRoutine(*host, j);
     }
   }
   // Drop finished and stopped routines; frames are destroyed here, when none is running.

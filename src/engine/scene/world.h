@@ -180,6 +180,8 @@ class World {
   void performSceneLoad(const std::string& name);
   void sweepUnusedAssets();
   bool routineReady(const RoutineEntry& entry) const;
+  void resumeRoutine(Component& host, size_t index);
+  [[gnu::noinline, gnu::cold]] void endRoutine(Component& host, RoutineEntry& entry);
   template <class F>
   void guarded(const Component& c, const char* what, F&& f);
 
