@@ -11,8 +11,7 @@
 #include "engine/scene/world.h"
 #include "lorekit/lorekit_controller.h"
 #include "lorekit/lorekit_dispatch.h"
-#include "lorekit/lorekit_script_data.h"
-#include "lorekit/triggers/wait_for_string.h"
+#include "waiting_controller.h"
 
 namespace {
 
@@ -21,19 +20,7 @@ using namespace Brimwood::Lorekit;
 // `controllers` controllers whose only sequence waits for a value that never comes, and as
 // many controllers of an unloaded page: registered, then destroyed.
 void buildWaitingPages(engine::World& world, int controllers) {
-  for (int i = 0; i < controllers; ++i) {
-    const std::string name = "page" + std::to_string(i);
-    auto script = std::make_unique<LorekitScriptData>();
-    auto wait = std::make_unique<WaitForString>();
-    wait->stringToWaitFor = "never";
-    script->scriptEvents.push_back(std::move(wait));
-    world.resources().add(scriptResourcePath(name), std::move(script));
-    auto* sequence = world.createObject(name)->AddComponent<LorekitSequence>();
-    sequence->assetGUID = name;
-    auto* controller = world.createObject("controller")->AddComponent<LorekitController>();
-    controller->identifier = name;
-    controller->allSequences = {{sequence}};
-  }
+  for (int i = 0; i < controllers; ++i) addWaitingController(world, "page" + std::to_string(i));
   std::vector<engine::GameObject*> doomed;
   for (int i = 0; i < controllers; ++i) {
     auto* object = world.createObject("old");

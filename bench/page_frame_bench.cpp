@@ -4,7 +4,7 @@
 // per-frame work. One controller in a hundred objects waits on a trigger value.
 //
 // Counters: "ns_per_object" (the whole frame over every scene object), and for the single
-// parts "ns_per_component", "ns_per_routine", "ns_per_controller".
+// parts "ns_per_component" and "ns_per_routine".
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +12,7 @@
 
 #include "engine/runtime/runtime.h"
 #include "engine/scene/world.h"
-#include "lorekit/lorekit_controller.h"
-#include "lorekit/lorekit_dispatch.h"
-#include "lorekit/lorekit_script_data.h"
-#include "lorekit/triggers/wait_for_string.h"
+#include "waiting_controller.h"
 
 namespace {
 
@@ -60,28 +57,11 @@ ENGINE_DEFINE_CLASS(Prop, "BenchProp")
 
 namespace {
 
-using namespace Brimwood::Lorekit;
-
 struct PageMix {
   int tickerEvery = 0;  // 0: none
   int waiterEvery = 0;
   int controllerEvery = 0;
 };
-
-// Adds a controller whose only sequence waits for a value that never comes.
-void addWaitingController(engine::World& world, int index) {
-  const std::string name = "page" + std::to_string(index);
-  auto script = std::make_unique<LorekitScriptData>();
-  auto wait = std::make_unique<WaitForString>();
-  wait->stringToWaitFor = "never";
-  script->scriptEvents.push_back(std::move(wait));
-  world.resources().add(scriptResourcePath(name), std::move(script));
-  auto* sequence = world.createObject(name)->AddComponent<LorekitSequence>();
-  sequence->assetGUID = name;
-  auto* controller = world.createObject("controller")->AddComponent<LorekitController>();
-  controller->identifier = name;
-  controller->allSequences = {{sequence}};
-}
 
 void buildPage(engine::World& world, int64_t objects, const PageMix& mix) {
   engine::GameObject* group = nullptr;
@@ -97,7 +77,7 @@ void buildPage(engine::World& world, int64_t objects, const PageMix& mix) {
       item->AddComponent<Prop>();
     }
     if (mix.controllerEvery != 0 && i % mix.controllerEvery == 0)
-      addWaitingController(world, static_cast<int>(i));
+      addWaitingController(world, "page" + std::to_string(i));
   }
 }
 
