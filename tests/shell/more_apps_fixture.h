@@ -9,12 +9,13 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/bundles/bundle_fixture.h"
 #include "engine/headless/headless_platform.h"
+#include "engine/net/poll_until.h"
 #include "engine/render/png_file.h"
+#include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -87,22 +88,15 @@ class PanelRun {
   engine::Runtime& runtime() { return runtime_; }
   engine::World& world() { return runtime_.world(); }
 
+  // One frame of the player's own frame loop.
   void frame() {
-    engine::Runtime::Scope scope(runtime_);
-    runtime_.platform().http().poll();
-    runtime_.world().step(1.0f / 30);
+    loop_.step();
     ++frames;
   }
   // Frames until `done()` holds; false when it did not within a few seconds.
   template <class Condition>
   bool frameUntil(Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return net_test::stepUntil([this] { frame(); }, done);
   }
   void open() {
     engine::Runtime::Scope scope(runtime_);
@@ -164,6 +158,7 @@ class PanelRun {
   }
 
   engine::Runtime runtime_;
+  engine::FrameLoop loop_{runtime_, {}};
 };
 
 }  // namespace more_apps_test

@@ -5,11 +5,12 @@
 // holds.
 
 #include <chrono>
-#include <thread>
 
 #include "engine/bundles/bundle_fixture.h"
 #include "engine/bundles/sha256.h"
 #include "engine/headless/headless_platform.h"
+#include "engine/net/poll_until.h"
+#include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/story/story.h"
 #include "story/temp_story.h"
@@ -59,24 +60,15 @@ class BundleRun {
   engine::World& world() { return runtime_.world(); }
   engine::BundleManager& bundles() { return runtime_.bundles(); }
 
-  // One frame as the frame loop runs it.
+  // One frame of the player's own frame loop.
   void frame() {
-    engine::Runtime::Scope scope(runtime_);
-    runtime_.platform().http().poll();
-    if (auto* manager = runtime_.bundlesIfAny()) manager->poll();
-    runtime_.world().step(1.0f / 30);
+    loop_.step();
     ++frames;
   }
   // Frames until `done()` holds; false when it did not within a few seconds.
   template <class Condition>
   bool frameUntil(Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return net_test::stepUntil([this] { frame(); }, done);
   }
 
   std::vector<nlohmann::json> ofType(const std::string& type) const {
@@ -103,6 +95,7 @@ class BundleRun {
   }
 
   engine::Runtime runtime_;
+  engine::FrameLoop loop_{runtime_, {}};
 };
 
 }  // namespace bundle_test
