@@ -13,10 +13,6 @@ ENGINE_DEFINE_CLASS(engine::AudioClip, "engine.AudioClip")
 namespace engine {
 namespace {
 
-std::span<const std::uint8_t> bytesOf(const std::string& data) {
-  return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
-}
-
 // The decoded clip, converted to `rate`; warnings are logged.
 Result<std::shared_ptr<const AudioClipData>> decodeClip(const std::string& bytes,
                                                         std::string_view source, int rate) {

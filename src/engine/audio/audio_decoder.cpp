@@ -46,9 +46,7 @@ AudioDecodeResult decodeAudioFile(const std::filesystem::path& path,
                                   std::string_view nameInMessages) {
   auto bytes = readLimitedFile(path, nameInMessages, kSoundFileLimit);
   if (!bytes) return AudioDecodeResult::failure(bytes.error().message);
-  const std::string& data = bytes.value();
-  return decodeAudio(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
-                     nameInMessages);
+  return decodeAudio(bytesOf(bytes.value()), nameInMessages);
 }
 
 }  // namespace engine

@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::string_view kPictureKind = "PNG image";
 
-std::span<const std::uint8_t> bytesOf(const std::string& data) {
-  return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
-}
-
 // The file is read and its header checked now; its pixels are decoded now only when the store
 // asks for every fault up front, else read and decoded on first use. Nothing of the file is
 // held until then.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,11 @@ Result<std::string> readStoryFile(const std::filesystem::path& storyRoot,
 // The same checks for a file that is not part of a story, named in errors as given.
 Result<std::string> readLimitedFile(const std::filesystem::path& file, std::string_view name,
                                     const StoryFileLimit& limit);
+
+// A file's contents as read, as the bytes the decoders take.
+inline std::span<const std::uint8_t> bytesOf(const std::string& contents) {
+  return {reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()};
+}
 
 // "4 MiB", or the bytes when the limit is no whole number of MiB.
 std::string describeLimit(std::uint64_t bytes);
