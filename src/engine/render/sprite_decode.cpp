@@ -1,5 +1,7 @@
 #include "engine/render/sprite_decode.h"
 
+#include "engine/render/png_pixels.h"
+
 #include <stb/stb_image.h>
 
 #include <climits>
@@ -47,6 +49,7 @@ Result<DecodedPixels> decodePicturePixels(std::span<const std::uint8_t> bytes, P
                                           std::string_view source, std::string_view kind) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX))
     return unreadable(source, kind, "too large");
+  if (auto png = decodePngPixels(bytes, size)) return std::move(*png);
   int width = 0;
   int height = 0;
   int channelsInFile = 0;
