@@ -11,6 +11,7 @@
 #include "engine/headless/headless_platform.h"
 #include "engine/headless/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/resources/story_read_once.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
 #include "engine/sdl/sdl_platform.h"
@@ -179,6 +180,10 @@ int playStory(const PlayOptions& options) {
     std::cerr << "lorekit: " << headlessFacts.error().message << "\n";
     return kExitUsage;
   }
+  // The story check, the player's checks and the first scene read the same files: each is
+  // read and parsed once, until the first scene is built.
+  std::optional<engine::StoryReadOnce> readOnce;
+  readOnce.emplace();
   auto opened = openStoryFiles(options);
   if (const int* exitCode = std::get_if<int>(&opened)) return *exitCode;
   StoryFiles& files = std::get<StoryFiles>(opened);
@@ -234,6 +239,7 @@ int playStory(const PlayOptions& options) {
   if (screenshots) loop.observers.push_back(&*screenshots);
 
   if (!playback.start(loop.frames)) return kExitStoryError;
+  readOnce.reset();
   playback.finish(playback.play(loop));
   int exitCode = kExitPlayed;
   if (stats)

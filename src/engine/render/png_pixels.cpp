@@ -36,6 +36,9 @@ bool readInto(png_structp png, png_infop info, Reader& reader, PictureSize size,
               std::uint8_t* pixels, png_bytep* rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &reader, readBytes);
+  // Checksumming the inflated image costs a fifth of its decoding; stb_image does not check it
+  // either, and the chunks' own checksums are still checked.
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_read_info(png, info);
   if (png_get_image_width(png, info) != static_cast<png_uint_32>(size.width) ||
       png_get_image_height(png, info) != static_cast<png_uint_32>(size.height))

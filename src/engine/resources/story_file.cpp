@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/resources/story_path.h"
+#include "engine/resources/story_read_once.h"
 
 namespace engine {
 namespace {
@@ -43,8 +44,10 @@ std::string describeLimit(std::uint64_t bytes) {
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-Result<std::string> readLimitedFile(const std::filesystem::path& file, std::string_view name,
-                                    const StoryFileLimit& limit) {
+namespace {
+
+Result<std::string> readNow(const std::filesystem::path& file, std::string_view name,
+                            const StoryFileLimit& limit) {
   // O_NONBLOCK: opening a FIFO with no writer must not wait for one. O_NOFOLLOW: a link as
   // the last part, made after the path was checked, is not followed.
   const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -92,6 +95,16 @@ Result<std::string> readLimitedFile(const std::filesystem::path& file, std::stri
   if (filled > limit.maxBytes) return failure(name, tooLarge(limit));
   bytes.resize(filled);
   return bytes;
+}
+
+}  // namespace
+
+Result<std::string> readLimitedFile(const std::filesystem::path& file, std::string_view name,
+                                    const StoryFileLimit& limit) {
+  const std::string maxBytes = std::to_string(limit.maxBytes);
+  return readOnce(&StoryReadOnce::fileContents,
+                  readOnceKey({file.native(), maxBytes, limit.kind, name}),
+                  [&] { return readNow(file, name, limit); });
 }
 
 Result<std::string> readStoryFile(const std::filesystem::path& storyRoot,

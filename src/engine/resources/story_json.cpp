@@ -1,6 +1,7 @@
 #include "engine/resources/story_json.h"
 
 #include "engine/base/json_depth.h"
+#include "engine/resources/story_read_once.h"
 
 #include <algorithm>
 #include <string>
@@ -44,9 +45,7 @@ std::string placeOf(std::string_view text, std::size_t bytesRead) {
   return "line " + std::to_string(lineBreaks + 1) + ", column " + std::to_string(column);
 }
 
-}  // namespace
-
-Result<nlohmann::json> parseJsonFile(std::string_view text, std::string_view name) {
+Result<nlohmann::json> parseNow(std::string_view text, std::string_view name) {
   const auto guard = [](int depth, json::parse_event_t event, json&) {
     guardJsonDepth(depth, event);
     return true;
@@ -65,6 +64,13 @@ Result<nlohmann::json> parseJsonFile(std::string_view text, std::string_view nam
     return Error{std::string(name) + ": " + placeOf(text, locator.failedAt) + ": not valid JSON (" +
                  e.what() + ")"};
   }
+}
+
+}  // namespace
+
+Result<nlohmann::json> parseJsonFile(std::string_view text, std::string_view name) {
+  return readOnce(&StoryReadOnce::documents, readOnceKey({name, text}),
+                  [&] { return parseNow(text, name); });
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/base/quoted.h"
+#include "engine/resources/story_read_once.h"
 
 namespace engine {
 
@@ -22,8 +23,10 @@ Status checkStoryPathText(std::string_view storyPath) {
   return {};
 }
 
-Result<std::filesystem::path> resolveStoryPath(const std::filesystem::path& storyRoot,
-                                               std::string_view storyPath) {
+namespace {
+
+Result<std::filesystem::path> resolveNow(const std::filesystem::path& storyRoot,
+                                         std::string_view storyPath) {
   if (Status text = checkStoryPathText(storyPath); !text) return Error{text.message()};
   const std::string quoted = engine::quoted(storyPath);
   const std::filesystem::path relative(storyPath);
@@ -35,6 +38,14 @@ Result<std::filesystem::path> resolveStoryPath(const std::filesystem::path& stor
   auto [rootEnd, fullIt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
   if (rootEnd != root.end()) return Error{"path " + quoted + " leads outside the story folder"};
   return full;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> resolveStoryPath(const std::filesystem::path& storyRoot,
+                                               std::string_view storyPath) {
+  return readOnce(&StoryReadOnce::resolvedPaths, readOnceKey({storyRoot.native(), storyPath}),
+                  [&] { return resolveNow(storyRoot, storyPath); });
 }
 
 }  // namespace engine
