@@ -42,8 +42,8 @@ void checkChannels(const CheckedStory& story, Findings& findings) {
     });
   }
   for (const JsonFile& clip : story.animationClips) {
-    const auto events = clip.document.find("events");
-    if (!clip.document.is_object() || events == clip.document.end() || !events->is_array())
+    const auto events = clip.document().find("events");
+    if (!clip.document().is_object() || events == clip.document().end() || !events->is_array())
       continue;
     for (size_t i = 0; i < events->size(); ++i) {
       const std::string function = stringField((*events)[i], "functionName");

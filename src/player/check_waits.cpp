@@ -51,8 +51,8 @@ std::set<std::string> sentValues(const CheckedStory& story) {
     });
   }
   for (const JsonFile& clip : story.animationClips) {
-    const auto events = clip.document.find("events");
-    if (!clip.document.is_object() || events == clip.document.end() || !events->is_array())
+    const auto events = clip.document().find("events");
+    if (!clip.document().is_object() || events == clip.document().end() || !events->is_array())
       continue;
     for (const auto& event : *events) {
       const std::string function = stringField(event, "functionName");

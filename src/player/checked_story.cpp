@@ -16,7 +16,7 @@ std::optional<JsonFile> readJson(const fs::path& root, const std::string& storyP
                                  const engine::StoryFileLimit& limit) {
   auto text = engine::readStoryFile(root, storyPath, limit);
   if (!text) return std::nullopt;
-  auto document = engine::parseJsonFile(text.value(), storyPath);
+  auto document = engine::parseJsonDocument(text.value(), storyPath);
   if (!document) return std::nullopt;
   return JsonFile{storyPath, std::move(document.value())};
 }
@@ -120,8 +120,8 @@ void forEachScene(const CheckedStory& story,
 }
 
 void forEachComponent(const JsonFile& scene, const std::function<void(const ComponentAt&)>& f) {
-  const auto objects = scene.document.find("objects");
-  if (objects == scene.document.end() || !objects->is_array()) return;
+  const auto objects = scene.document().find("objects");
+  if (objects == scene.document().end() || !objects->is_array()) return;
   for (size_t i = 0; i < objects->size(); ++i)
     readObject((*objects)[i], pointerTo("/objects", i), f, 1);
 }
@@ -134,9 +134,9 @@ void forEachComponentOf(const JsonFile& scene, const engine::ClassInfo& cls,
 }
 
 void forEachEvent(const JsonFile& script, const std::function<void(const EventAt&)>& f) {
-  if (!script.document.is_object()) return;
-  const auto events = script.document.find("scriptEvents");
-  if (events == script.document.end() || !events->is_array()) return;
+  if (!script.document().is_object()) return;
+  const auto events = script.document().find("scriptEvents");
+  if (events == script.document().end() || !events->is_array()) return;
   for (size_t i = 0; i < events->size(); ++i) {
     const auto& node = (*events)[i];
     const engine::ClassInfo* cls =

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,7 +24,9 @@ namespace lorekit_player {
 
 struct JsonFile {
   std::string path;  // story-relative
-  nlohmann::json document;
+  // Shared with the story loader, which parsed the same file (see engine::StoryReadOnce).
+  std::shared_ptr<const nlohmann::json> parsed;
+  const nlohmann::json& document() const { return *parsed; }
 };
 
 struct CheckedStory {

@@ -38,8 +38,8 @@ void PageWatcher::watchPage(const std::string& scene) {
                                  std::string(localization::kTranslationsFile)};
   // Only this page's file is read: watching costs nothing for the rest of the story.
   auto text = engine::readStoryFile(root_, paths.front(), engine::kSceneFileLimit);
-  auto document = text ? engine::parseJsonFile(text.value(), paths.front())
-                       : engine::Result<nlohmann::json>(text.error());
+  auto document = text ? engine::parseJsonDocument(text.value(), paths.front())
+                       : engine::Result<engine::SharedJson>(text.error());
   if (document) {
     const JsonFile file{paths.front(), std::move(document.value())};
     forEachComponentOf(file, Brimwood::Lorekit::LorekitSequence::StaticClass(),

@@ -198,9 +198,9 @@ Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
                                              ResourceStore& store) {
   auto text = readLimitedFile(file, storyPath, kScriptAssetLimit);
   if (!text) return text.error();
-  auto parsed = parseJsonFile(text.value(), storyPath);
+  auto parsed = parseJsonDocument(text.value(), storyPath);
   if (!parsed) return parsed.error();
-  const nlohmann::json& document = parsed.value();
+  const nlohmann::json& document = *parsed.value();
   LoadContext context{std::string(storyPath)};
   context.loadAsset = [&store](std::string_view path,
                                const ClassInfo& assetType) -> Result<Object*> {

@@ -68,9 +68,20 @@ Result<nlohmann::json> parseNow(std::string_view text, std::string_view name) {
 
 }  // namespace
 
-Result<nlohmann::json> parseJsonFile(std::string_view text, std::string_view name) {
+Result<SharedJson> parseJsonDocument(std::string_view text, std::string_view name) {
   return readOnce(&StoryReadOnce::documents, readOnceKey({name, text}),
-                  [&] { return parseNow(text, name); });
+                  [&]() -> Result<SharedJson> {
+                    auto parsed = parseNow(text, name);
+                    if (!parsed) return parsed.error();
+                    return std::make_shared<const nlohmann::json>(std::move(parsed.value()));
+                  });
+}
+
+Result<nlohmann::json> parseJsonFile(std::string_view text, std::string_view name) {
+  if (StoryReadOnce::active() == nullptr) return parseNow(text, name);
+  auto shared = parseJsonDocument(text, name);
+  if (!shared) return shared.error();
+  return *shared.value();
 }
 
 }  // namespace engine

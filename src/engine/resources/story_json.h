@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -12,5 +13,10 @@ namespace engine {
 // large for a double, bad UTF-8) comes back as "name: line L, column C: not valid JSON (...)";
 // a document nested deeper than kMaxJsonDepth as "name: the JSON nests deeper than 256 levels".
 Result<nlohmann::json> parseJsonFile(std::string_view text, std::string_view name);
+
+// The same, for a reader that only looks at the document: while a StoryReadOnce is alive,
+// every reader of the same text shares one document instead of a copy each.
+using SharedJson = std::shared_ptr<const nlohmann::json>;
+Result<SharedJson> parseJsonDocument(std::string_view text, std::string_view name);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,7 @@ class StoryReadOnce {
   // What was found for a key, filled in by the readers.
   std::map<std::string, Result<std::filesystem::path>, std::less<>> resolvedPaths;
   std::map<std::string, Result<std::string>, std::less<>> fileContents;
-  std::map<std::string, Result<nlohmann::json>, std::less<>> documents;
+  std::map<std::string, Result<std::shared_ptr<const nlohmann::json>>, std::less<>> documents;
 
  private:
   StoryReadOnce* outer_;

@@ -197,10 +197,10 @@ class SceneReader {
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneText(std::string_view text,
                                                                std::string_view storyPath,
                                                                ResourceStore& store) {
-  auto document = parseJsonFile(text, storyPath);
+  auto document = parseJsonDocument(text, storyPath);
   if (!document) return document.error();
   SceneReader reader(storyPath, store);
-  return reader.read(document.value());
+  return reader.read(*document.value());
 }
 
 Result<std::vector<std::unique_ptr<GameObject>>> loadSceneFile(std::string_view storyPath,
