@@ -2,7 +2,8 @@
 
 // Opening a story reads its files more than once: the story check loads every scene and
 // asset, the player's checks read them all again, and the first scene loads its own. While a
-// StoryReadOnce is alive, each story file is resolved and read once, and each JSON text is
+// StoryReadOnce is alive, each story path is resolved once, each text file (not pictures and
+// sounds, whose bodies are decoded later) read once, and each JSON text is
 // parsed once: a later read of the same file (with the same limit) gets the same text or the
 // same error, and parsing the same text under the same name gives the same document or the
 // same error. So everything read while it lives sees the story as it was when first read,
