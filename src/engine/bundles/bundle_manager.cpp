@@ -190,6 +190,10 @@ void BundleManager::finishDownload(Load& load) {
                    std::to_string(load.source.size) + " " + kBundleManifestFile + " says");
     return;
   }
+  if (Status hashing = sha256Available(); !hashing) {
+    fail(load, what + ": " + hashing.message());
+    return;
+  }
   if (const std::string hash = sha256Hex(request.bytes()); hash != load.source.sha256) {
     fail(load, what + ": its SHA-256 is " + hash + ", " + kBundleManifestFile + " says " +
                    load.source.sha256);
