@@ -42,8 +42,8 @@ class StoryReadOnce {
   StoryReadOnce* outer_;
 };
 
-// A key of several parts, each but the last with its length in front, so no two lists of
-// parts give the same key.
+// A key of several parts, each with its length in front, so no two lists of parts give the
+// same key.
 std::string readOnceKey(std::initializer_list<std::string_view> parts);
 
 // Looks `key` up in `table` of the StoryReadOnce alive, or computes it with `read()` and keeps
