@@ -34,7 +34,8 @@ function check(name, ok, detail = "") {
 // Starts a program and resolves with it once `pattern` shows in its output.
 function startAndWaitFor(command, args, pattern) {
   return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { stdio: ["ignore", "pipe", "pipe"] });
+    // Its own process group, so that the helpers it starts are stopped with it.
+    const child = spawn(command, args, { stdio: ["ignore", "pipe", "pipe"], detached: true });
     children.push(child);
     let seen = "";
     const look = (data) => {
@@ -277,13 +278,24 @@ try {
 } catch (error) {
   check("the web test ran to its end", false, error.message);
 } finally {
-  // Chromium writes its profile until it has exited.
+  // Chromium and the helper processes it starts write its profile until they have exited.
   await Promise.all(children.map((child) => new Promise((resolve) => {
     if (child.exitCode !== null || child.signalCode !== null) return resolve();
     child.on("exit", resolve);
     child.kill("SIGTERM");
   })));
-  fs.rmSync(work, { recursive: true, force: true, maxRetries: 5 });
+  for (const child of children) {
+    try {
+      process.kill(-child.pid, "SIGKILL");
+    } catch {
+      // The group has already gone.
+    }
+  }
+  try {
+    fs.rmSync(work, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  } catch (error) {
+    console.warn(`test-web: the work folder ${work} was left behind: ${error.message}`);
+  }
 }
 console.log(`test-web: ${results.passed} passed, ${results.failed} failed`);
 process.exit(results.failed === 0 ? 0 : 1);
