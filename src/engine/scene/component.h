@@ -6,6 +6,7 @@
 #include "engine/base/vector_math.h"
 #include "engine/reflection/class_info.h"
 #include "engine/routine/routine.h"
+#include "engine/routine/routine_frames.h"
 
 namespace engine {
 
@@ -78,12 +79,12 @@ class Component : public Object {
   void destroyRoutineFrames();
 
   GameObject* gameObject_ = nullptr;
+  RoutineFrames routines_;  // near the object's handle, which the routine pass reads too
   bool awoken_ = false;
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable called and not yet matched by OnDisable
   bool queuedForStart_ = false;
   bool inRoutineHosts_ = false;
-  std::vector<RoutineEntry> routines_;
 };
 
 // A component with an on/off switch: every component of the story's own code is one.
