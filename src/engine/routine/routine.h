@@ -20,7 +20,7 @@
 
 #include "engine/routine/async_operation.h"
 #include "engine/routine/coroutine.h"
-#include "engine/routine/routine_frame_pool.h"
+#include "engine/routine/line_pool.h"
 
 namespace engine {
 
@@ -88,11 +88,9 @@ class [[nodiscard]] Routine {
       if (waitCondition) waitCondition = nullptr;
     }
 
-    // Frames come from the routine frame pool (see routine_frame_pool.h).
-    static void* operator new(std::size_t size) { return allocateRoutineFrame(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept {
-      freeRoutineFrame(frame, size);
-    }
+    // Frames come in whole cache lines, packed in the order routines start (see line_pool.h).
+    static void* operator new(std::size_t size) { return allocateLines(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { freeLines(frame, size); }
   };
   using Handle = coro::coroutine_handle<promise_type>;
 

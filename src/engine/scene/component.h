@@ -5,6 +5,7 @@
 
 #include "engine/base/vector_math.h"
 #include "engine/reflection/class_info.h"
+#include "engine/routine/line_pool.h"
 #include "engine/routine/routine.h"
 #include "engine/routine/routine_frames.h"
 
@@ -28,6 +29,18 @@ class Component : public Object {
   ENGINE_CLASS(Component, Object)
  public:
   ~Component() override;
+  // A component of one cache line or less gets a line of its own, packed in the order
+  // components are made (see line_pool.h), so that the per-frame passes read one line for it.
+  static void* operator new(std::size_t size) {
+    return size <= kCacheLine ? allocateLines(size) : ::operator new(size);
+  }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    if (size <= kCacheLine) {
+      freeLines(block, size);
+    } else {
+      ::operator delete(block, size);
+    }
+  }
 
   GameObject* gameObject() const { return gameObject_; }
   // The world of this component's object; null while it is outside one.
