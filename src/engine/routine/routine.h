@@ -20,6 +20,7 @@
 
 #include "engine/routine/async_operation.h"
 #include "engine/routine/coroutine.h"
+#include "engine/routine/line_pool.h"
 
 namespace engine {
 
@@ -31,28 +32,25 @@ struct Until {
   std::function<bool()> condition;
 };
 
-enum class WaitKind { NextFrame, Seconds, Operation, Condition };
-
-struct WaitRequest {
-  WaitKind kind = WaitKind::NextFrame;
-  double seconds = 0;
-  AsyncOperation operation;
-  std::function<bool()> condition;
-
-  // A fresh wait of `newKind`; cheap for the waits that hold no operation or condition,
-  // which a routine that waits frame after frame makes every frame.
-  void reset(WaitKind newKind) {
-    kind = newKind;
-    seconds = 0;
-    if (operation) operation = {};
-    if (condition) condition = nullptr;
-  }
-};
+enum class WaitKind : uint8_t { NextFrame, Seconds, Operation, Condition };
 
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
-    WaitRequest wait;
+    // What the routine waits for and the world's record of it, read before every resume:
+    // together at the frame's start, so that deciding to resume reads one cache line. Only a
+    // wait of the kind it names holds an operation or a condition, so a wait for the next
+    // frame holds neither.
+    WaitKind waitKind = WaitKind::NextFrame;
+    bool stopped = false;
+    bool running = false;
+    uint64_t suspendedFrame = 0;
+    // Of a wait for seconds: how long it lasts, until the world, right after the step that
+    // began it, turns it into the game time it ends.
+    double waitSeconds = 0;
+    uint64_t id = 0;
+    AsyncOperation waitOperation;
+    std::function<bool()> waitCondition;
     std::exception_ptr error;
 
     Routine get_return_object() {
@@ -64,24 +62,35 @@ class [[nodiscard]] Routine {
     void unhandled_exception() { error = std::current_exception(); }
 
     coro::suspend_always await_transform(NextFrame) {
-      wait.reset(WaitKind::NextFrame);
+      // A routine that waits frame after frame already has this wait, which holds nothing.
+      if (waitKind != WaitKind::NextFrame) resetWait(WaitKind::NextFrame);
       return {};
     }
     coro::suspend_always await_transform(Seconds s) {
-      wait.reset(WaitKind::Seconds);
-      wait.seconds = s.seconds;
+      resetWait(WaitKind::Seconds);
+      waitSeconds = s.seconds;
       return {};
     }
     coro::suspend_always await_transform(AsyncOperation operation) {
-      wait.reset(WaitKind::Operation);
-      wait.operation = std::move(operation);
+      resetWait(WaitKind::Operation);
+      waitOperation = std::move(operation);
       return {};
     }
     coro::suspend_always await_transform(Until until) {
-      wait.reset(WaitKind::Condition);
-      wait.condition = std::move(until.condition);
+      resetWait(WaitKind::Condition);
+      waitCondition = std::move(until.condition);
       return {};
     }
+    void resetWait(WaitKind kind) {
+      waitKind = kind;
+      waitSeconds = 0;
+      if (waitOperation) waitOperation = {};
+      if (waitCondition) waitCondition = nullptr;
+    }
+
+    // Frames come in whole cache lines, packed in the order routines start (see line_pool.h).
+    static void* operator new(std::size_t size) { return allocateLines(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { freeLines(frame, size); }
   };
   using Handle = coro::coroutine_handle<promise_type>;
 
@@ -113,18 +122,6 @@ struct RoutineHandle {
   uint64_t id = 0;
   explicit operator bool() const { return id != 0; }
   friend bool operator==(RoutineHandle, RoutineHandle) = default;
-};
-
-// The routines one component hosts. Frames are destroyed only between steps, never while
-// one of them runs. What a suspended routine waits for stays in its frame's promise, which
-// the world reads when it decides to resume it, so a step copies nothing out of the frame.
-struct RoutineEntry {
-  uint64_t id = 0;
-  Routine::Handle frame;
-  double resumeAt = 0;  // of a wait for seconds: the game time it ends
-  uint64_t suspendedFrame = 0;
-  bool stopped = false;
-  bool running = false;
 };
 
 }  // namespace engine

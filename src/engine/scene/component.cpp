@@ -14,11 +14,7 @@ Component::~Component() {
 }
 
 void Component::destroyRoutineFrames() {
-  for (auto& entry : routines_) {
-    if (entry.frame) entry.frame.destroy();
-    entry.frame = {};
-  }
-  routines_.clear();
+  routines_.destroyAll();
 }
 
 World* Component::world() const {
@@ -45,22 +41,22 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                std::string(objectName()) + "\" is inactive or destroyed");
     return {};
   }
-  RoutineEntry entry;
   static uint64_t nextId = 1;
-  entry.id = nextId++;
-  entry.frame = routine.release();
-  routines_.push_back(std::move(entry));
-  const RoutineHandle handle{routines_.back().id};
+  const Routine::Handle frame = routine.release();
+  frame.promise().id = nextId++;
+  routines_.push(frame);
+  const RoutineHandle handle{frame.promise().id};
   world->registerRoutineHost(*this);
-  world->runRoutineStep(*this, routines_.size() - 1);
+  world->runRoutineStep(*this, frame);
   return handle;
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
   if (!handle) return;
-  for (auto& entry : routines_) {
-    if (entry.id == handle.id && !entry.stopped) {
-      entry.stopped = true;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    auto& routine = routines_[i].promise();
+    if (routine.id == handle.id && !routine.stopped) {
+      routine.stopped = true;
       if (World* w = world()) w->noteRoutineStopped();
     }
   }
@@ -68,22 +64,25 @@ void Component::StopRoutine(RoutineHandle handle) {
 
 void Component::StopAllRoutines() {
   bool any = false;
-  for (auto& entry : routines_) {
-    any = any || !entry.stopped;
-    entry.stopped = true;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    auto& routine = routines_[i].promise();
+    any = any || !routine.stopped;
+    routine.stopped = true;
   }
   if (World* w = world(); any && w != nullptr) w->noteRoutineStopped();
 }
 
 size_t Component::runningRoutineCount() const {
   size_t count = 0;
-  for (const auto& entry : routines_) count += entry.stopped ? 0 : 1;
+  for (size_t i = 0; i < routines_.size(); ++i) count += routines_[i].promise().stopped ? 0 : 1;
   return count;
 }
 
 bool Component::isRoutineRunning(RoutineHandle handle) const {
-  for (const auto& entry : routines_)
-    if (entry.id == handle.id) return handle && !entry.stopped;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    const auto& routine = routines_[i].promise();
+    if (routine.id == handle.id) return handle && !routine.stopped;
+  }
   return false;
 }
 

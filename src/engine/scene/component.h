@@ -5,7 +5,9 @@
 
 #include "engine/base/vector_math.h"
 #include "engine/reflection/class_info.h"
+#include "engine/routine/line_pool.h"
 #include "engine/routine/routine.h"
+#include "engine/routine/routine_frames.h"
 
 namespace engine {
 
@@ -27,6 +29,18 @@ class Component : public Object {
   ENGINE_CLASS(Component, Object)
  public:
   ~Component() override;
+  // A component of one cache line or less gets a line of its own, packed in the order
+  // components are made (see line_pool.h), so that the per-frame passes read one line for it.
+  static void* operator new(std::size_t size) {
+    return size <= kCacheLine ? allocateLines(size) : ::operator new(size);
+  }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    if (size <= kCacheLine) {
+      freeLines(block, size);
+    } else {
+      ::operator delete(block, size);
+    }
+  }
 
   GameObject* gameObject() const { return gameObject_; }
   // The world of this component's object; null while it is outside one.
@@ -78,12 +92,12 @@ class Component : public Object {
   void destroyRoutineFrames();
 
   GameObject* gameObject_ = nullptr;
+  RoutineFrames routines_;  // near the object's handle, which the routine pass reads too
   bool awoken_ = false;
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable called and not yet matched by OnDisable
   bool queuedForStart_ = false;
   bool inRoutineHosts_ = false;
-  std::vector<RoutineEntry> routines_;
 };
 
 // A component with an on/off switch: every component of the story's own code is one.

@@ -24,13 +24,14 @@ struct UpdateEntry {
 constexpr size_t kUpdatePrefetchDistance = 24;
 
 // Written out in each loop: GCC takes a function that only prefetches for one without
-// effects and drops its calls.
+// effects and drops its calls. The second fetch is for the line that holds the end of a
+// component's first 64 bytes: none for a small component, which has a line of its own.
 #define ENGINE_PREFETCH_UPDATE_ENTRY(list, index)                       \
   if ((index) + ::engine::kUpdatePrefetchDistance < (list).size()) {    \
     const auto* ahead = reinterpret_cast<const char*>(                  \
         (list)[(index) + ::engine::kUpdatePrefetchDistance].component); \
     __builtin_prefetch(ahead);                                          \
-    __builtin_prefetch(ahead + 64);                                     \
+    __builtin_prefetch(ahead + ::engine::kCacheLine - 1);               \
   }
 
 // OnEnable sent and not yet undone by OnDisable means alive, awake and on an active object,

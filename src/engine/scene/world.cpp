@@ -387,48 +387,46 @@ void World::registerRoutineHost(Component& host) {
   routineHosts_.push_back(&host);
 }
 
-bool World::routineReady(const RoutineEntry& entry) const {
-  if (entry.stopped || entry.running || time_.frameCount <= entry.suspendedFrame) return false;
-  const WaitRequest& wait = entry.frame.promise().wait;
-  switch (wait.kind) {
+bool World::routineReady(const Routine::promise_type& routine) const {
+  if (routine.stopped || routine.running || time_.frameCount <= routine.suspendedFrame)
+    return false;
+  switch (routine.waitKind) {
     case WaitKind::NextFrame:
       return true;
     case WaitKind::Seconds:
       // A small tolerance keeps sums of float frame steps from missing an exact deadline.
-      return time_.time + 1e-6 >= entry.resumeAt;
+      return time_.time + 1e-6 >= routine.waitSeconds;
     case WaitKind::Operation:
-      return wait.operation.isDone();
+      return routine.waitOperation.isDone();
     case WaitKind::Condition:
-      return !wait.condition || wait.condition();
+      return !routine.waitCondition || routine.waitCondition();
   }
   return true;
 }
 
-void World::runRoutineStep(Component& host, size_t index) {
-  resumeRoutine(host, index);
+void World::runRoutineStep(Component& host, Routine::Handle frame) {
+  resumeRoutine(host, frame);
 }
 
-// Inlined into the routine pass, which resumes every waiting routine every frame.
-[[gnu::always_inline]] inline void World::resumeRoutine(Component& host, size_t index) {
-  RoutineEntry& entry = host.routines_[index];
-  if (entry.stopped || entry.running || !entry.frame) return;
-  Routine::Handle frame = entry.frame;
-  entry.running = true;
+// Inlined into the routine pass, which resumes every waiting routine every frame. The
+// routine's record is in its frame, which stays where it is while the step runs, whatever the
+// step starts or stops.
+[[gnu::always_inline]] inline void World::resumeRoutine(Component& host, Routine::Handle frame) {
+  Routine::promise_type& routine = frame.promise();
+  routine.running = true;
   frame.resume();
-  RoutineEntry& after = host.routines_[index];  // the list may have grown meanwhile
-  after.running = false;
+  routine.running = false;
   if (frame.done()) [[unlikely]] {
-    endRoutine(host, after);
+    endRoutine(host, routine);
     return;
   }
-  after.suspendedFrame = time_.frameCount;
-  const WaitRequest& wait = frame.promise().wait;
-  if (wait.kind == WaitKind::Seconds) after.resumeAt = time_.time + wait.seconds;
+  routine.suspendedFrame = time_.frameCount;
+  if (routine.waitKind == WaitKind::Seconds) routine.waitSeconds += time_.time;
 }
 
 // Out of the resuming path, which runs for every routine every frame, so that it stays small.
-void World::endRoutine(Component& host, RoutineEntry& entry) {
-  if (auto error = entry.frame.promise().error) {
+void World::endRoutine(Component& host, Routine::promise_type& routine) {
+  if (auto error = routine.error) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -439,40 +437,38 @@ void World::endRoutine(Component& host, RoutineEntry& entry) {
                "\" failed");
     }
   }
-  entry.stopped = true;
+  routine.stopped = true;
   routinesStopped_ = true;
 }
 
-// How many hosts ahead of the walk each stage of fetching runs: a host's routines are a
-// chain of three places in memory (the host, its list of routines, the first routine's
-// frame), each found only once the one before has arrived, so each is asked for one stage
-// after the one before.
+// How many hosts ahead of the walk each stage of fetching runs: a host's first routine is
+// found through the host, so the host is asked for one stage before its routine's frame,
+// whose two cache lines are asked for together.
 constexpr size_t kRoutinePrefetchStage = 8;
 
 void World::routinePass() {
   const size_t hostCount = routineHosts_.size();
   for (size_t i = 0; i < hostCount; ++i) {
-    if (i + 3 * kRoutinePrefetchStage < hostCount) {
-      const Component* ahead = routineHosts_[i + 3 * kRoutinePrefetchStage];
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(&ahead->routines_);
-    }
-    if (i + 2 * kRoutinePrefetchStage < hostCount) {
-      const auto& ahead = routineHosts_[i + 2 * kRoutinePrefetchStage]->routines_;
-      if (!ahead.empty()) __builtin_prefetch(ahead.data());
-    }
+    if (i + 2 * kRoutinePrefetchStage < hostCount)
+      __builtin_prefetch(routineHosts_[i + 2 * kRoutinePrefetchStage]);
     if (i + kRoutinePrefetchStage < hostCount) {
-      const auto& ahead = routineHosts_[i + kRoutinePrefetchStage]->routines_;
-      if (!ahead.empty() && ahead[0].frame) __builtin_prefetch(ahead[0].frame.address());
+      if (const Routine::Handle ahead =
+              routineHosts_[i + kRoutinePrefetchStage]->routines_.first()) {
+        const auto* frame = static_cast<const char*>(ahead.address());
+        __builtin_prefetch(frame);
+        __builtin_prefetch(frame + 64);
+      }
     }
     Component* host = routineHosts_[i];
     if (!host->isAlive()) continue;
     for (size_t j = 0; j < host->routines_.size(); ++j) {
-      const RoutineEntry& entry = host->routines_[j];
-      if (entry.stopped || entry.running || time_.frameCount <= entry.suspendedFrame) continue;
+      const Routine::Handle frame = host->routines_[j];
+      const Routine::promise_type& routine = frame.promise();
+      if (routine.stopped || routine.running || time_.frameCount <= routine.suspendedFrame)
+        continue;
       // The common wait, for the next frame, is decided here without a call.
-      if (entry.frame.promise().wait.kind == WaitKind::NextFrame || routineReady(entry))
-        resumeRoutine(*host, j);
+      if (routine.waitKind == WaitKind::NextFrame || routineReady(routine))
+        resumeRoutine(*host, frame);
     }
   }
   // Drop finished and stopped routines; frames are destroyed here, when none is running.
@@ -481,17 +477,8 @@ void World::routinePass() {
   size_t kept = 0;
   for (size_t i = 0; i < routineHosts_.size(); ++i) {
     Component* host = routineHosts_[i];
-    auto& list = host->routines_;
-    size_t live = 0;
-    for (size_t j = 0; j < list.size(); ++j) {
-      if (list[j].stopped) {
-        if (list[j].frame) list[j].frame.destroy();
-      } else {
-        list[live++] = std::move(list[j]);
-      }
-    }
-    list.resize(live);
-    if (host->isAlive() && live > 0) {
+    host->routines_.destroyStopped();
+    if (host->isAlive() && host->routines_.size() > 0) {
       routineHosts_[kept++] = host;
     } else {
       host->inRoutineHosts_ = false;

@@ -143,7 +143,7 @@ class World {
 
   // ---- used by components
   void wake(Component& component);
-  void runRoutineStep(Component& host, size_t index);
+  void runRoutineStep(Component& host, Routine::Handle frame);
   void registerRoutineHost(Component& host);
   void notifyEnable(Component& c);
   void notifyDisable(Component& c);
@@ -179,9 +179,9 @@ class World {
   void endOfFrame();
   void performSceneLoad(const std::string& name);
   void sweepUnusedAssets();
-  bool routineReady(const RoutineEntry& entry) const;
-  void resumeRoutine(Component& host, size_t index);
-  [[gnu::noinline, gnu::cold]] void endRoutine(Component& host, RoutineEntry& entry);
+  bool routineReady(const Routine::promise_type& routine) const;
+  void resumeRoutine(Component& host, Routine::Handle frame);
+  [[gnu::noinline, gnu::cold]] void endRoutine(Component& host, Routine::promise_type& routine);
   template <class F>
   void guarded(const Component& c, const char* what, F&& f);
 
