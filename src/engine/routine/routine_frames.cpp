@@ -23,7 +23,7 @@ void RoutineFrames::destroyStopped() {
   const size_t count = size();
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
-    const Routine::Handle frame = (*this)[i];
+    Routine::Handle frame = (*this)[i];  // not const: the web build's destroy() is not
     if (frame.promise().stopped) {
       frame.destroy();
     } else {
