@@ -38,7 +38,7 @@ class Component : public Object {
     if (size <= kCacheLine) {
       freeLines(block, size);
     } else {
-      ::operator delete(block, size);
+      ::operator delete(block);  // the sized form is not declared by every compiler
     }
   }
 
