@@ -75,8 +75,8 @@ void* allocateLines(std::size_t size) {
   return ::operator new(size);
 }
 
-void freeLines(void* block, std::size_t size) noexcept {
-  ::operator delete(block, size);
+void freeLines(void* block, std::size_t) noexcept {
+  ::operator delete(block);  // the sized form is not declared by every compiler
 }
 
 #endif
