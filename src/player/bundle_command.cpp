@@ -62,8 +62,9 @@ engine::Status packBundle(const std::filesystem::path& source, const std::filesy
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                         std::istreambuf_iterator<char>()};
   if (!in && !in.eof()) return engine::Error{archive.string() + ": cannot be read back"};
-  if (engine::Status hashing = engine::sha256Available(); !hashing) return hashing;
-  variant = {url, bytes.size(), engine::sha256Hex(bytes)};
+  auto hash = engine::sha256Hex(bytes);
+  if (!hash) return hash.error();
+  variant = {url, bytes.size(), std::move(hash.value())};
   return {};
 }
 

@@ -190,12 +190,13 @@ void BundleManager::finishDownload(Load& load) {
                    std::to_string(load.source.size) + " " + kBundleManifestFile + " says");
     return;
   }
-  if (Status hashing = sha256Available(); !hashing) {
-    fail(load, what + ": " + hashing.message());
+  const Result<std::string> hash = sha256Hex(request.bytes());
+  if (!hash) {
+    fail(load, what + ": " + hash.error().message);
     return;
   }
-  if (const std::string hash = sha256Hex(request.bytes()); hash != load.source.sha256) {
-    fail(load, what + ": its SHA-256 is " + hash + ", " + kBundleManifestFile + " says " +
+  if (hash.value() != load.source.sha256) {
+    fail(load, what + ": its SHA-256 is " + hash.value() + ", " + kBundleManifestFile + " says " +
                    load.source.sha256);
     return;
   }

@@ -31,19 +31,14 @@ const Result<CryptoLibrary>& cryptoLibrary() {
 
 }  // namespace
 
-Status sha256Available() {
-  if (const auto& library = cryptoLibrary(); !library) return library.error();
-  return {};
-}
-
-std::string sha256Hex(std::span<const std::uint8_t> bytes) {
+Result<std::string> sha256Hex(std::span<const std::uint8_t> bytes) {
   const auto& library = cryptoLibrary();
-  if (!library) return {};
+  if (!library) return library.error();
   const CryptoLibrary& crypto = library.value();
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (crypto.digest(bytes.data(), bytes.size(), digest, &length, crypto.sha256(), nullptr) != 1)
-    return {};  // matches no manifest entry, so the bundle is refused
+    return Error{"libcrypto could not make a SHA-256"};
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(length * 2);

@@ -101,10 +101,7 @@ Result<std::string> readNow(const std::filesystem::path& file, std::string_view 
 
 Result<std::string> readLimitedFile(const std::filesystem::path& file, std::string_view name,
                                     const StoryFileLimit& limit) {
-  // Pictures and sounds are read for their headers and again, later, to be decoded: keeping
-  // their bytes would only copy them.
-  if (limit.kind == kPictureFileLimit.kind || limit.kind == kSoundFileLimit.kind)
-    return readNow(file, name, limit);
+  if (limit.readAgainToDecode) return readNow(file, name, limit);
   const std::string maxBytes = std::to_string(limit.maxBytes);
   return readOnce(&StoryReadOnce::fileContents,
                   readOnceKey({file.native(), maxBytes, limit.kind, name}),

@@ -9,9 +9,12 @@
 namespace engine {
 
 // A size limit and the kind of file it is for, as messages name it ("a caption resource").
+// A file read for its header and again, later, to be decoded (a picture, a sound) is not kept
+// by a StoryReadOnce: keeping its bytes would only copy them.
 struct StoryFileLimit {
   std::uint64_t maxBytes;
   std::string_view kind;
+  bool readAgainToDecode = false;
 };
 
 inline constexpr std::uint64_t kMiB = 1024 * 1024;
@@ -22,8 +25,8 @@ inline constexpr StoryFileLimit kScriptAssetLimit{4 * kMiB, "a script asset"};
 inline constexpr StoryFileLimit kTextAssetLimit{4 * kMiB, "a text asset"};
 inline constexpr StoryFileLimit kCaptionResourceLimit{4 * kMiB, "a caption resource"};
 inline constexpr StoryFileLimit kTranslationTableLimit{8 * kMiB, "a translation table"};
-inline constexpr StoryFileLimit kSoundFileLimit{256 * kMiB, "a sound"};
-inline constexpr StoryFileLimit kPictureFileLimit{64 * kMiB, "a picture"};
+inline constexpr StoryFileLimit kSoundFileLimit{256 * kMiB, "a sound", true};
+inline constexpr StoryFileLimit kPictureFileLimit{64 * kMiB, "a picture", true};
 
 // Not a story file, but read with the same checks.
 inline constexpr StoryFileLimit kInputTimelineLimit{1 * kMiB, "an input timeline"};

@@ -61,7 +61,7 @@ void freeLines(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   const std::size_t sizeClass = classOf(size);
   if (sizeClass >= kClassCount) {
-    ::operator delete(block, size);
+    ::operator delete(block);  // the sized form is not declared by every compiler
     return;
   }
   auto* freed = static_cast<FreeBlock*>(block);

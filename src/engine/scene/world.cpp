@@ -456,7 +456,7 @@ void World::routinePass() {
               routineHosts_[i + kRoutinePrefetchStage]->routines_.first()) {
         const auto* frame = static_cast<const char*>(ahead.address());
         __builtin_prefetch(frame);
-        __builtin_prefetch(frame + 64);
+        __builtin_prefetch(frame + kCacheLine);
       }
     }
     Component* host = routineHosts_[i];

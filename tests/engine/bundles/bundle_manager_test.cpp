@@ -101,7 +101,7 @@ TEST_F(BundleManagerTest, AFailedDownloadOrCheckIsReportedAndLeavesNothingInTheC
     EXPECT_EQ(failed[0]["reason"], run.bundles().error());
     EXPECT_EQ(run.world().activeSceneName(), "01_Intro") << c.what;
     EXPECT_EQ(std::filesystem::exists(cache.path() / "03_page" /
-                                      ("hd-" + engine::sha256Hex(bytesOf(c.hd.bytes)))),
+                                      ("hd-" + engine::sha256Hex(bytesOf(c.hd.bytes)).value())),
               c.kept)
         << c.what;
     // Only the partial folders' parent may be left, never a file outside the cache.

@@ -31,7 +31,7 @@ struct ServedVariant {
 inline std::string bundlesJson(const ServedVariant& sd, const ServedVariant& hd) {
   auto entry = [](const ServedVariant& v) {
     return R"({"url": ")" + v.url + R"(", "size": )" + std::to_string(v.bytes.size()) +
-           R"(, "sha256": ")" + engine::sha256Hex(bytesOf(v.bytes)) + R"("})";
+           R"(, "sha256": ")" + engine::sha256Hex(bytesOf(v.bytes)).value() + R"("})";
   };
   return R"({"bundles": {"03_page": {"scenes": ["03_Page"], "variants": {"sd": )" + entry(sd) +
          R"(, "hd": )" + entry(hd) + "}}}}";
