@@ -1,6 +1,14 @@
 #include "engine/routine/line_pool.h"
 
+#include <cstdint>
 #include <new>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define ENGINE_LINE_POOL_HUGE_PAGES 1
+#else
+#define ENGINE_LINE_POOL_HUGE_PAGES 0
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ENGINE_LINE_POOL 0
@@ -35,6 +43,56 @@ std::size_t classOf(std::size_t size) {
   return (size + kCacheLine - 1) / kCacheLine - 1;
 }
 
+#if ENGINE_LINE_POOL_HUGE_PAGES
+// Slabs are cut from regions the size of a huge page, so that a pass over many thousands of
+// pooled objects does not miss the TLB on nearly every one of them (at 100,000 objects this
+// is about a third of the frame). The first region, all that a usual scene needs, is made of
+// ordinary pages, so that a small story neither commits a whole huge page nor waits for the
+// kernel to find one; the later ones ask for huge pages. The kernel gives one only where it
+// can; otherwise the region is made of ordinary pages and works the same.
+constexpr std::size_t kRegionBytes = 2 * 1024 * 1024;
+static_assert(kRegionBytes % kSlabBytes == 0);
+
+constinit char* regionNext = nullptr;
+constinit char* regionEnd = nullptr;
+constinit int regionsMapped = 0;
+
+// A region aligned to its size, which is what a huge page needs; null if none can be mapped.
+char* mapRegion() {
+  const std::size_t mappedBytes = 2 * kRegionBytes;
+  void* mapped =
+      mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  char* start = static_cast<char*>(mapped);
+  const auto address = reinterpret_cast<std::uintptr_t>(start);
+  char* aligned = start + ((kRegionBytes - address % kRegionBytes) % kRegionBytes);
+  if (aligned != start) munmap(start, static_cast<std::size_t>(aligned - start));
+  char* alignedEnd = aligned + kRegionBytes;
+  if (alignedEnd != start + mappedBytes)
+    munmap(alignedEnd, static_cast<std::size_t>(start + mappedBytes - alignedEnd));
+  // Only advice: where it is not taken, the region is made of ordinary pages.
+  if (regionsMapped++ > 0) madvise(aligned, kRegionBytes, MADV_HUGEPAGE);
+  return aligned;
+}
+#endif
+
+char* newSlab() {
+#if ENGINE_LINE_POOL_HUGE_PAGES
+  if (regionNext == regionEnd) {
+    if (char* region = mapRegion()) {
+      regionNext = region;
+      regionEnd = region + kRegionBytes;
+    }
+  }
+  if (regionNext != regionEnd) {
+    char* slab = regionNext;
+    regionNext += kSlabBytes;
+    return slab;
+  }
+#endif
+  return static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kCacheLine}));
+}
+
 }  // namespace
 
 void* allocateLines(std::size_t size) {
@@ -48,7 +106,7 @@ void* allocateLines(std::size_t size) {
   if (slabNext[sizeClass] == nullptr ||
       static_cast<std::size_t>(slabEnd[sizeClass] - slabNext[sizeClass]) < bytes) {
     // What is left of the old slab is too small for a block of this class: it stays unused.
-    char* slab = static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kCacheLine}));
+    char* slab = newSlab();
     slabNext[sizeClass] = slab;
     slabEnd[sizeClass] = slab + kSlabBytes;
   }

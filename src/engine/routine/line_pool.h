@@ -5,7 +5,8 @@
 // lines), each aligned to a line, so that a pass reads as few lines as the objects fill, close
 // together in the order they were made. A freed block goes back to its class's free list for
 // the next block of that class and never back to the system, so the pool may be used at any
-// time, exit included. One thread, as the engine is. In builds with AddressSanitizer every
+// time, exit included. On Linux the slabs come from regions that ask the kernel for huge
+// pages (see line_pool.cpp). One thread, as the engine is. In builds with AddressSanitizer every
 // block is a plain allocation of its own, so that the sanitizer sees each one.
 
 #include <cstddef>
