@@ -9,7 +9,8 @@
 #include "engine/routine/line_pool.h"
 
 // The pool hands out blocks in whole cache lines. Enough blocks to fill several of its
-// regions must all be line aligned, never overlap, and keep what was written to them, also
+// regions must all be line aligned (also those too large for the pool, and in sanitized
+// builds, where nothing is pooled), never overlap, and keep what was written to them, also
 // when freed blocks are handed out again.
 
 namespace {
@@ -24,11 +25,12 @@ unsigned char patternOf(std::size_t index) {
 }
 
 TEST(LinePool, BlocksAcrossManyRegionsAreAlignedDisjointAndKeepTheirBytes) {
-  // Three sizes in turn, about 4.5 MiB in all, so that blocks come from several regions.
-  const std::size_t sizes[] = {40, 64, 200};
+  // Four sizes in turn, one past the pooled sizes, about 17 MB in all, so that pooled blocks
+  // come from several regions.
+  const std::size_t sizes[] = {40, 64, 200, 1500};
   std::vector<Block> blocks;
   for (std::size_t i = 0; i < 36000; ++i) {
-    const std::size_t size = sizes[i % 3];
+    const std::size_t size = sizes[i % 4];
     auto* at = static_cast<unsigned char*>(engine::allocateLines(size));
     ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % engine::kCacheLine, 0u) << "block " << i;
     std::memset(at, patternOf(i), size);

@@ -23,6 +23,9 @@
 
 namespace engine {
 
+// Every block starts a line, pooled or not.
+constexpr std::align_val_t kLineAlignment{kCacheLine};
+
 #if ENGINE_LINE_POOL
 
 namespace {
@@ -90,14 +93,14 @@ char* newSlab() {
     return slab;
   }
 #endif
-  return static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kCacheLine}));
+  return static_cast<char*>(::operator new(kSlabBytes, kLineAlignment));
 }
 
 }  // namespace
 
 void* allocateLines(std::size_t size) {
   const std::size_t sizeClass = classOf(size);
-  if (sizeClass >= kClassCount) return ::operator new(size);
+  if (sizeClass >= kClassCount) return ::operator new(size, kLineAlignment);
   if (FreeBlock* block = freeBlocks[sizeClass]) {
     freeBlocks[sizeClass] = block->next;
     return block;
@@ -119,7 +122,7 @@ void freeLines(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   const std::size_t sizeClass = classOf(size);
   if (sizeClass >= kClassCount) {
-    ::operator delete(block);  // the sized form is not declared by every compiler
+    ::operator delete(block, kLineAlignment);  // the sized form is not declared everywhere
     return;
   }
   auto* freed = static_cast<FreeBlock*>(block);
@@ -130,11 +133,11 @@ void freeLines(void* block, std::size_t size) noexcept {
 #else
 
 void* allocateLines(std::size_t size) {
-  return ::operator new(size);
+  return ::operator new(size, kLineAlignment);
 }
 
 void freeLines(void* block, std::size_t) noexcept {
-  ::operator delete(block);  // the sized form is not declared by every compiler
+  ::operator delete(block, kLineAlignment);  // the sized form is not declared everywhere
 }
 
 #endif

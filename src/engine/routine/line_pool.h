@@ -7,7 +7,8 @@
 // the next block of that class and never back to the system, so the pool may be used at any
 // time, exit included. On Linux the slabs come from regions that ask the kernel for huge
 // pages (see line_pool.cpp). One thread, as the engine is. In builds with AddressSanitizer every
-// block is a plain allocation of its own, so that the sanitizer sees each one.
+// block is a plain allocation of its own, so that the sanitizer sees each one; there, as for
+// blocks over 1 KiB, it is still aligned to a line.
 
 #include <cstddef>
 
