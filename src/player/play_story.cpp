@@ -182,8 +182,7 @@ int playStory(const PlayOptions& options) {
   }
   // The story check, the player's checks and the first scene read the same files: each is
   // read and parsed once, until the first scene is built.
-  std::optional<engine::StoryReadOnce> readOnce;
-  readOnce.emplace();
+  std::optional<engine::StoryReadOnce> readOnce{std::in_place};
   auto opened = openStoryFiles(options);
   if (const int* exitCode = std::get_if<int>(&opened)) return *exitCode;
   StoryFiles& files = std::get<StoryFiles>(opened);

@@ -127,9 +127,9 @@ bool isValidBundleName(std::string_view name) {
 }
 
 Result<BundleManifest> parseBundleManifest(std::string_view text, std::string_view fileName) {
-  auto parsed = parseJsonFile(text, fileName);
+  auto parsed = parseJsonDocument(text, fileName);
   if (!parsed) return parsed.error();
-  const nlohmann::json& document = parsed.value();
+  const nlohmann::json& document = *parsed.value();
   LoadContext context{std::string(fileName)};
   BundleManifest manifest;
   if (!document.is_object()) {

@@ -192,9 +192,9 @@ InputStep loadStep(const nlohmann::json& node, LoadContext& context) {
 Result<std::vector<InputStep>> loadInputTimeline(const std::string& file) {
   auto text = readLimitedFile(file, file, kInputTimelineLimit);
   if (!text) return text.error();
-  auto parsed = parseJsonFile(text.value(), file);
+  auto parsed = parseJsonDocument(text.value(), file);
   if (!parsed) return parsed.error();
-  const nlohmann::json& document = parsed.value();
+  const nlohmann::json& document = *parsed.value();
   LoadContext context(file);
   std::vector<InputStep> steps;
   if (!document.is_array()) {

@@ -45,7 +45,9 @@ std::string placeOf(std::string_view text, std::size_t bytesRead) {
   return "line " + std::to_string(lineBreaks + 1) + ", column " + std::to_string(column);
 }
 
-Result<nlohmann::json> parseNow(std::string_view text, std::string_view name) {
+}  // namespace
+
+Result<nlohmann::json> parseJsonFile(std::string_view text, std::string_view name) {
   const auto guard = [](int depth, json::parse_event_t event, json&) {
     guardJsonDepth(depth, event);
     return true;
@@ -66,22 +68,13 @@ Result<nlohmann::json> parseNow(std::string_view text, std::string_view name) {
   }
 }
 
-}  // namespace
-
 Result<SharedJson> parseJsonDocument(std::string_view text, std::string_view name) {
   return readOnce(&StoryReadOnce::documents, readOnceKey({name, text}),
                   [&]() -> Result<SharedJson> {
-                    auto parsed = parseNow(text, name);
+                    auto parsed = parseJsonFile(text, name);
                     if (!parsed) return parsed.error();
                     return std::make_shared<const nlohmann::json>(std::move(parsed.value()));
                   });
-}
-
-Result<nlohmann::json> parseJsonFile(std::string_view text, std::string_view name) {
-  if (StoryReadOnce::active() == nullptr) return parseNow(text, name);
-  auto shared = parseJsonDocument(text, name);
-  if (!shared) return shared.error();
-  return *shared.value();
 }
 
 }  // namespace engine

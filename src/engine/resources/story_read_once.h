@@ -30,7 +30,7 @@ class StoryReadOnce {
   StoryReadOnce(const StoryReadOnce&) = delete;
   StoryReadOnce& operator=(const StoryReadOnce&) = delete;
 
-  // The one alive, or null: the story file readers and parseJsonFile look here first.
+  // The one alive, or null: the story file readers and parseJsonDocument look here first.
   static StoryReadOnce* active();
 
   // What was found for a key, filled in by the readers.

@@ -70,9 +70,9 @@ char* mapRegion() {
   const auto address = reinterpret_cast<std::uintptr_t>(start);
   char* aligned = start + ((kRegionBytes - address % kRegionBytes) % kRegionBytes);
   if (aligned != start) munmap(start, static_cast<std::size_t>(aligned - start));
+  // The mapping is twice a region, so there is always a tail past the aligned one.
   char* alignedEnd = aligned + kRegionBytes;
-  if (alignedEnd != start + mappedBytes)
-    munmap(alignedEnd, static_cast<std::size_t>(start + mappedBytes - alignedEnd));
+  munmap(alignedEnd, static_cast<std::size_t>(start + mappedBytes - alignedEnd));
   // Only advice: where it is not taken, the region is made of ordinary pages.
   if (regionsMapped++ > 0) madvise(aligned, kRegionBytes, MADV_HUGEPAGE);
   return aligned;

@@ -50,9 +50,9 @@ Result<StoryManifest> readStoryManifest(const std::filesystem::path& storyRoot,
     return Error{std::string(kManifestFile) + ": cannot be opened (is this a story folder?)"};
   auto text = readStoryFile(storyRoot, kManifestFile, kManifestFileLimit);
   if (!text) return text.error();
-  auto parsed = parseJsonFile(text.value(), kManifestFile);
+  auto parsed = parseJsonDocument(text.value(), kManifestFile);
   if (!parsed) return parsed.error();
-  const nlohmann::json& document = parsed.value();
+  const nlohmann::json& document = *parsed.value();
   LoadContext context{kManifestFile};
   StoryManifest manifest;
   if (!document.is_object()) {
