@@ -45,7 +45,7 @@ void BM_TriggerDispatch(benchmark::State& state) {
   engine::Runtime runtime;
   const int controllers = static_cast<int>(state.range(0));
   buildWaitingPages(runtime.world(), controllers);
-  LorekitDispatch& dispatch = LorekitDispatch::GetInstance();
+  LorekitDispatch& dispatch = LorekitDispatch::of(runtime);
   const std::string value = "tap";
   for (auto _ : state) dispatch.Trigger(value, false);
   setPerController(state, controllers);
@@ -58,7 +58,7 @@ void BM_TriggerDispatchAfterChange(benchmark::State& state) {
   engine::Runtime runtime;
   const int controllers = static_cast<int>(state.range(0));
   buildWaitingPages(runtime.world(), controllers);
-  LorekitDispatch& dispatch = LorekitDispatch::GetInstance();
+  LorekitDispatch& dispatch = LorekitDispatch::of(runtime);
   const std::string value = "tap";
   for (auto _ : state) {
     triggerInterestChanged();

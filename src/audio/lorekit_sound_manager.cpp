@@ -28,24 +28,27 @@ double traceNumber(float value) {
   return std::round(static_cast<double>(value) * 1e6) / 1e6;
 }
 
-void traceSound(const std::string& aChannel, const engine::AudioClip& aSound, bool aLoop,
-                float aVolume, nlohmann::json chunk = nullptr) {
-  if (!engine::traceEnabled()) return;
+void traceSound(engine::Trace& trace, const std::string& aChannel, const engine::AudioClip& aSound,
+                bool aLoop, float aVolume, nlohmann::json chunk = nullptr) {
+  if (!trace.enabled()) return;
   nlohmann::json fields{{"channel", aChannel},
                         {"clip", aSound.name()},
                         {"loop", aLoop},
                         {"volume", traceNumber(aVolume)}};
   if (chunk.is_object()) fields.update(chunk);
-  engine::traceEvent("sound", std::move(fields));
+  trace.record("sound", std::move(fields));
 }
 
 }  // namespace
 
 LorekitSoundManager& LorekitSoundManager::GetInstance() {
-  engine::Runtime& runtime = engine::Runtime::require("LorekitSoundManager::GetInstance");
-  engine::Ref<LorekitSoundManager>& instance = runtime.service<InstanceSlot>().instance;
+  return of(engine::Runtime::forStaticCall("LorekitSoundManager::GetInstance"));
+}
+
+LorekitSoundManager& LorekitSoundManager::of(engine::Runtime& aRuntime) {
+  engine::Ref<LorekitSoundManager>& instance = aRuntime.service<InstanceSlot>().instance;
   if (!instance) {
-    engine::World& world = runtime.world();
+    engine::World& world = aRuntime.world();
     engine::GameObject* object = world.createObject(kManagerObjectName);
     world.dontDestroyOnLoad(object);
     LorekitSoundManager* manager = object->AddComponent<LorekitSoundManager>();
@@ -67,7 +70,7 @@ void LorekitSoundManager::loadCaptions() {
   auto* resource = store.Load<engine::TextAsset>(kCaptionResource);
   if (resource == nullptr) return;
   CaptionResource captions = readCaptionResource(resource->text, store.storyPathOf(*resource));
-  for (const engine::LogLine& line : captions.log) engine::logMessage(line.level, line.message);
+  for (const engine::LogLine& line : captions.log) log().write(line.level, line.message);
   // The table is in id order, so each caption goes in at the end of the map at once.
   ccMap.clear();
   for (const auto& [id, caption] : captions.captions)
@@ -115,7 +118,7 @@ float LorekitSoundManager::audibleVolume(const std::string& aChannel, float aVol
 }
 
 void LorekitSoundManager::warnNoChannel(const std::string& aChannel) const {
-  engine::logWarning("No audio channel named: " + aChannel);
+  log().warning("No audio channel named: " + aChannel);
 }
 
 void LorekitSoundManager::PlaySound(engine::AudioClip* aSound, const std::string& aChannel,
@@ -133,7 +136,7 @@ void LorekitSoundManager::PlaySound(engine::AudioClip* aSound, const std::string
     player.setVolume(aVolume);
     player.PlayOneShot(aSound, aVolume);
   }
-  traceSound(aChannel, *aSound, aLoop, aVolume);
+  traceSound(trace(), aChannel, *aSound, aLoop, aVolume);
   InitiateClosedCaptioning(aSound->name());
 }
 
@@ -156,7 +159,7 @@ void LorekitSoundManager::PlaySound(engine::AudioClip* aSound, const std::string
   } else {
     StartRoutine(StopSoundAfterSeconds(aChannel, duration));
   }
-  traceSound(aChannel, *aSound, aLoop, aVolume,
+  traceSound(trace(), aChannel, *aSound, aLoop, aVolume,
              {{"start", traceNumber(start)}, {"end", traceNumber(start + duration)}});
   InitiateClosedCaptioning(aSound->name());
 }
@@ -201,8 +204,7 @@ engine::Routine LorekitSoundManager::DisplayClosedCaption(float aDelay, std::str
     } catch (...) {  // whatever the lookup's failure, the line itself is shown
       box->setText(aValue);
     }
-    if (engine::traceEnabled())
-      engine::traceEvent("caption", {{"line", aValue}, {"text", box->text()}});
+    if (trace().enabled()) trace().record("caption", {{"line", aValue}, {"text", box->text()}});
   }
   if (aCoroutine) std::erase(ccCoroutines, aCoroutine);
 }
@@ -211,7 +213,7 @@ void LorekitSoundManager::StopSoundEffect(const std::string& aChannel) {
   engine::AudioSource* player = channel(aChannel);
   if (player == nullptr) return warnNoChannel(aChannel);
   player->Stop();
-  if (engine::traceEnabled()) engine::traceEvent("sound_stop", {{"channel", aChannel}});
+  if (trace().enabled()) trace().record("sound_stop", {{"channel", aChannel}});
 }
 
 float LorekitSoundManager::GetChannelVolume(const std::string& aChannel) {

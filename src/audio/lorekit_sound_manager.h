@@ -63,9 +63,11 @@ class LorekitSoundManager : public engine::Behaviour {
   };
   using ClosedCaption = Brimwood::Lorekit::ClosedCaption;
 
-  // The manager of the running story, made on first use. Without a running story there is
-  // nowhere to put it: std::logic_error.
+  // The manager of the current runtime, for scripts (see engine::Runtime::forStaticCall):
+  // without one there is nowhere to put it, std::logic_error. Story code asks for its own
+  // world's runtime's with `of`. Made on first use, in that runtime's world.
   static LorekitSoundManager& GetInstance();
+  static LorekitSoundManager& of(engine::Runtime& aRuntime);
 
   // The run's single manager (each runtime keeps its own); none until the first GetInstance,
   // and none again once its object has been destroyed.

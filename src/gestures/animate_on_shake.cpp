@@ -18,10 +18,10 @@ void AnimateOnShake::Update() {
   }
   const float strength = accelerationLength(world()->input().acceleration);
   if (!(strength > kShakeThreshold)) return;
-  if (engine::traceEnabled())
-    engine::traceEvent("shake", {{"object", std::string(objectName())},
-                                 {"component", "AnimateOnShake"},
-                                 {"strength", traceRounded(strength)}});
+  if (trace().enabled())
+    trace().record("shake", {{"object", std::string(objectName())},
+                             {"component", "AnimateOnShake"},
+                             {"strength", traceRounded(strength)}});
   for (const engine::Ref<engine::Animator>& animator : animators) {
     if (engine::Animator* live = animator.get()) live->SetTrigger(trigger);
   }

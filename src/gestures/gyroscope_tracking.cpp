@@ -22,8 +22,8 @@ float clampTo(float v, float lo, float hi) {
   return v;
 }
 
-engine::Display* display() {
-  engine::Runtime* runtime = engine::Runtime::current();
+engine::Display* display(const engine::World* world) {
+  engine::Runtime* runtime = world ? world->runtimeIfAny() : nullptr;
   return runtime ? &runtime->platform().display() : nullptr;
 }
 
@@ -84,7 +84,7 @@ void GyroscopeTracking::EnableTracking() {
     }
   }
 
-  if (engine::Display* screen = display()) {
+  if (engine::Display* screen = display(world())) {
     const engine::ScreenOrientation now = screen->orientation();
     if (now == engine::ScreenOrientation::LandscapeLeft ||
         now == engine::ScreenOrientation::LandscapeRight)
@@ -96,7 +96,7 @@ void GyroscopeTracking::EnableTracking() {
 
 void GyroscopeTracking::DisableTracking() {
   world()->input().gyroEnabled = false;
-  if (engine::Display* screen = display()) screen->lockOrientation(std::nullopt);
+  if (engine::Display* screen = display(world())) screen->lockOrientation(std::nullopt);
   trackingEnabled = false;
   traceTracking();
 }
@@ -111,10 +111,10 @@ void GyroscopeTracking::Update() {
 }
 
 void GyroscopeTracking::traceTracking() const {
-  if (!engine::traceEnabled()) return;
+  if (!trace().enabled()) return;
   const engine::Vector3 at = transform().position();
-  engine::traceEvent("tilt", {{"object", std::string(objectName())},
-                              {"tracking", trackingEnabled},
-                              {"x", traceRounded(at.x)},
-                              {"y", traceRounded(at.y)}});
+  trace().record("tilt", {{"object", std::string(objectName())},
+                          {"tracking", trackingEnabled},
+                          {"x", traceRounded(at.x)},
+                          {"y", traceRounded(at.y)}});
 }

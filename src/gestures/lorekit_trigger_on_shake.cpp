@@ -18,10 +18,10 @@ void LorekitTriggerOnShake::Start() {
 void LorekitTriggerOnShake::Update() {
   const float strength = accelerationLength(world()->input().acceleration);
   if (!(strength > kShakeThreshold)) return;
-  if (engine::traceEnabled())
-    engine::traceEvent("shake", {{"object", std::string(objectName())},
-                                 {"component", "LorekitTriggerOnShake"},
-                                 {"strength", traceRounded(strength)}});
+  if (trace().enabled())
+    trace().record("shake", {{"object", std::string(objectName())},
+                             {"component", "LorekitTriggerOnShake"},
+                             {"strength", traceRounded(strength)}});
   // The actor is this object's own; it goes only with the object, unless a script removed it.
   if (LorekitActor* own = actor.get()) own->TriggerString(trigger);
 }

@@ -94,8 +94,8 @@ engine::Routine PinchGesture::ActivatePinch(float aStartValue, float aEndValue, 
 }
 
 void PinchGesture::traceState(const char* type) const {
-  if (!engine::traceEnabled()) return;
-  engine::traceEvent(type, {{"object", std::string(objectName())},
-                            {"forced", isForcing},
-                            {"value", traceRounded(value)}});
+  if (!trace().enabled()) return;
+  trace().record(type, {{"object", std::string(objectName())},
+                        {"forced", isForcing},
+                        {"value", traceRounded(value)}});
 }

@@ -43,8 +43,8 @@ void SwipeGesture::Update() {
     if (own != nullptr && hit && hit->collider == own) {
       initialPosition = {hit->point.x, hit->point.y, 1.0f};
       isSwiping = true;
-      if (engine::traceEnabled())
-        engine::traceEvent("swipe", {{"object", std::string(objectName())}, {"state", "start"}});
+      if (trace().enabled())
+        trace().record("swipe", {{"object", std::string(objectName())}, {"state", "start"}});
     }
   } else if (input.pointerHeld) {
     if (!isSwiping) return;
@@ -52,10 +52,10 @@ void SwipeGesture::Update() {
     const float along = dot(d, targetDirection);
     currentMagnitude = dot(normalized(d), targetDirection) >= 0 ? std::abs(along) * 0.1f : 0.0f;
   } else if (input.pointerUp) {
-    if (isSwiping && engine::traceEnabled())
-      engine::traceEvent("swipe", {{"object", std::string(objectName())},
-                                   {"state", "end"},
-                                   {"magnitude", traceRounded(currentMagnitude)}});
+    if (isSwiping && trace().enabled())
+      trace().record("swipe", {{"object", std::string(objectName())},
+                               {"state", "end"},
+                               {"magnitude", traceRounded(currentMagnitude)}});
     isSwiping = false;
     currentMagnitude = 0.0f;
   }

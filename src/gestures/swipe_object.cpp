@@ -34,7 +34,7 @@ void SwipeObject::Update() {
   if (clip) clip->speed = -1;
   if (isFinished) {
     if (!firedEvent) {
-      Brimwood::Lorekit::LorekitDispatch::GetInstance().Trigger(LorekitTrigger, false);
+      Brimwood::Lorekit::LorekitDispatch::of(runtime()).Trigger(LorekitTrigger, false);
       firedEvent = true;
     }
     if (!isAnimating) {

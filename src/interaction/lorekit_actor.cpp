@@ -15,34 +15,34 @@ const std::string kBareTrigger = "NOTHING";
 }  // namespace
 
 void LorekitActor::Trigger() {
-  LorekitDispatch::GetInstance().Trigger(kBareTrigger, false);
+  LorekitDispatch::of(runtime()).Trigger(kBareTrigger, false);
 }
 
 void LorekitActor::TriggerID(const std::string& aIdentifier) {
-  LorekitDispatch::GetInstance().Trigger(kBareTrigger, aIdentifier);
+  LorekitDispatch::of(runtime()).Trigger(kBareTrigger, aIdentifier);
 }
 
 void LorekitActor::TriggerString(const std::string& aValue) {
-  LorekitDispatch::GetInstance().Trigger(aValue, false);
+  LorekitDispatch::of(runtime()).Trigger(aValue, false);
 }
 
 void LorekitActor::TriggerStringID(const std::string& aValue, const std::string& aIdentifier) {
-  LorekitDispatch::GetInstance().Trigger(aValue, aIdentifier);
+  LorekitDispatch::of(runtime()).Trigger(aValue, aIdentifier);
 }
 
 void LorekitActor::PlaySound(const engine::AnimationEvent& aData) {
   auto* clip = dynamic_cast<engine::AudioClip*>(aData.objectReferenceParameter.get());
   if (clip == nullptr) return;
-  LorekitSoundManager::GetInstance().PlaySound(clip, aData.stringParameter, aData.intParameter != 0,
+  LorekitSoundManager::of(runtime()).PlaySound(clip, aData.stringParameter, aData.intParameter != 0,
                                                aData.floatParameter);
 }
 
 void LorekitActor::StopSoundEffect(const std::string& aChannel) {
-  LorekitSoundManager::GetInstance().StopSoundEffect(aChannel);
+  LorekitSoundManager::of(runtime()).StopSoundEffect(aChannel);
 }
 
 void LorekitActor::DebugLog(const std::string& aLog) {
-  engine::logInfo(aLog);
+  log().info(aLog);
 }
 
 LorekitActor& actorOn(engine::GameObject& object) {

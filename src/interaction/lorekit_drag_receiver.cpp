@@ -56,9 +56,9 @@ void LorekitDragReceiver::ResetAllDraggables() {
 void LorekitDragReceiver::changeCount(int32_t aDelta) {
   if (aDelta == 0) return;
   currentNumberOfObjects += aDelta;
-  if (engine::traceEnabled()) {
-    engine::traceEvent("receiver_count",
-                       {{"object", std::string(objectName())}, {"count", currentNumberOfObjects}});
+  if (trace().enabled()) {
+    trace().record("receiver_count",
+                   {{"object", std::string(objectName())}, {"count", currentNumberOfObjects}});
   }
 }
 

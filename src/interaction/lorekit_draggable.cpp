@@ -77,8 +77,8 @@ void LorekitDraggable::MouseExitAction(engine::Vector2, bool aInteractChange) {
 void LorekitDraggable::DropObject() {
   pickedUp = false;
   const bool hit = TestCollision();
-  if (engine::traceEnabled())
-    engine::traceEvent("drop", {{"object", std::string(objectName())}, {"hit", hit}});
+  if (trace().enabled())
+    trace().record("drop", {{"object", std::string(objectName())}, {"hit", hit}});
   if (hit) {
     setTrigger(hitAnimation);
     playSound(hitSound);
@@ -127,7 +127,7 @@ void LorekitDraggable::leaveOverlappedReceivers() {
 
 void LorekitDraggable::playSound(const engine::Ref<engine::AudioClip>& aSound) const {
   if (engine::AudioClip* clip = aSound.get())
-    LorekitSoundManager::GetInstance().PlaySound(clip, kSoundChannel, false, audioVolume);
+    LorekitSoundManager::of(runtime()).PlaySound(clip, kSoundChannel, false, audioVolume);
 }
 
 void LorekitDraggable::setTrigger(const std::string& aTrigger) const {

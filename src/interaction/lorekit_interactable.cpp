@@ -14,18 +14,26 @@ struct InteractionSwitch {
   bool canInteract = true;
 };
 
-InteractionSwitch& interactionSwitch() {
-  return engine::Runtime::require("LorekitInteractable::canInteract").service<InteractionSwitch>();
+InteractionSwitch& interactionSwitch(engine::Runtime& runtime) {
+  return runtime.service<InteractionSwitch>();
 }
 
 }  // namespace
 
 bool LorekitInteractable::canInteract() {
-  return interactionSwitch().canInteract;
+  return canInteract(engine::Runtime::forStaticCall("LorekitInteractable::canInteract"));
 }
 
 void LorekitInteractable::setCanInteract(bool aValue) {
-  interactionSwitch().canInteract = aValue;
+  setCanInteract(engine::Runtime::forStaticCall("LorekitInteractable::setCanInteract"), aValue);
+}
+
+bool LorekitInteractable::canInteract(engine::Runtime& aRuntime) {
+  return interactionSwitch(aRuntime).canInteract;
+}
+
+void LorekitInteractable::setCanInteract(engine::Runtime& aRuntime, bool aValue) {
+  interactionSwitch(aRuntime).canInteract = aValue;
 }
 
 void LorekitInteractable::MouseDownAction(engine::Vector2) {}
@@ -34,7 +42,7 @@ void LorekitInteractable::MouseExitAction(engine::Vector2, bool) {}
 void LorekitInteractable::MouseEnterAction(engine::Vector2) {}
 
 void LorekitInteractable::InteractCheck() {
-  const bool now = canInteract();
+  const bool now = canInteract(runtime());
   if (previousCanInteract && !now) {
     const engine::Vector2 pointer = world() ? world()->input().pointerPosition : engine::Vector2{};
     MouseExitAction(pointer, true);
@@ -47,19 +55,19 @@ void LorekitInteractable::Update() {
 }
 
 void LorekitInteractable::OnPointerDown(engine::Vector2 screenPosition) {
-  if (canInteract()) MouseDownAction(screenPosition);
+  if (canInteract(runtime())) MouseDownAction(screenPosition);
 }
 
 void LorekitInteractable::OnPointerUp(engine::Vector2 screenPosition) {
-  if (canInteract()) MouseUpAction(screenPosition);
+  if (canInteract(runtime())) MouseUpAction(screenPosition);
 }
 
 void LorekitInteractable::OnPointerEnter(engine::Vector2 screenPosition) {
-  if (canInteract()) MouseEnterAction(screenPosition);
+  if (canInteract(runtime())) MouseEnterAction(screenPosition);
 }
 
 void LorekitInteractable::OnPointerExit(engine::Vector2 screenPosition) {
-  if (canInteract()) MouseExitAction(screenPosition, false);
+  if (canInteract(runtime())) MouseExitAction(screenPosition, false);
 }
 
 }  // namespace Brimwood::Lorekit

@@ -16,14 +16,22 @@
 #include "engine/base/vector_math.h"
 #include "engine/scene/component.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace Brimwood::Lorekit {
 
 class LorekitInteractable : public engine::Behaviour {
   ENGINE_CLASS(LorekitInteractable, engine::Behaviour)
  public:
-  // One value per run, true when the run starts; it survives scene loads.
+  // One value per run, true when the run starts; it survives scene loads. The forms without
+  // a runtime are for scripts and act on the current one (engine::Runtime::forStaticCall);
+  // story code passes its own world's.
   static bool canInteract();
   static void setCanInteract(bool aValue);
+  static bool canInteract(engine::Runtime& aRuntime);
+  static void setCanInteract(engine::Runtime& aRuntime, bool aValue);
 
   // The switch as this instance saw it at its last check.
   bool previousCanInteract = true;

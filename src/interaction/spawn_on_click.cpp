@@ -26,13 +26,13 @@ void SpawnOnClick::MouseDownAction(engine::Vector2 aPosition) {
   const float turn = scene->random().range(-limit, limit);
   engine::GameObject* copy =
       scene->instantiate(*original, {hit->point.x, hit->point.y, 0.0f}, turn);
-  if (engine::traceEnabled()) {
+  if (trace().enabled()) {
     auto rounded = [](float v) { return std::round(static_cast<double>(v) * 1e3) / 1e3; };
-    engine::traceEvent("spawn", {{"object", std::string(objectName())},
-                                 {"copy", copy->name()},
-                                 {"x", rounded(hit->point.x)},
-                                 {"y", rounded(hit->point.y)},
-                                 {"rotation", rounded(turn)}});
+    trace().record("spawn", {{"object", std::string(objectName())},
+                             {"copy", copy->name()},
+                             {"x", rounded(hit->point.x)},
+                             {"y", rounded(hit->point.y)},
+                             {"rotation", rounded(turn)}});
   }
   engine::AudioSource* player = source.get();
   if (player && sound) player->PlayOneShot(sound.get());

@@ -18,59 +18,58 @@ LocalizationState& stateOf(engine::Runtime& runtime) {
   return runtime.service<LocalizationState>();
 }
 
-}  // namespace localization
-
-namespace {
-
-using localization::LocalizationState;
-
-LocalizationState& classWide() {
-  return localization::stateOf(engine::Runtime::require("Localization"));
-}
-
-localization::TranslationTable readTranslationsOnce() {
-  auto table = localization::readStoryTranslations(engine::runningWorld());
-  if (!table) {
-    engine::logError(table.error().message);
-    return {};
+const TranslationTable& translationsOf(engine::Runtime& runtime) {
+  LocalizationState& state = stateOf(runtime);
+  if (!state.translations) {
+    auto table = readStoryTranslations(&runtime.world());
+    if (table) {
+      state.translations = std::move(table.value());
+    } else {
+      runtime.log().error(table.error().message);
+      state.translations.emplace();
+    }
   }
-  return std::move(table.value());
-}
-
-}  // namespace
-
-const localization::TranslationTable& Localization::Translations() {
-  LocalizationState& state = classWide();
-  if (!state.translations) state.translations = readTranslationsOnce();
   return *state.translations;
 }
 
-const std::string& Localization::CurrentLanguage() {
-  return classWide().currentLanguage;
-}
-
-std::string Localization::ResolveStringValue(const std::string& aId) {
-  auto text = localization::resolve(Translations(), CurrentLanguage(), aId);
+std::string resolveIn(engine::Runtime& runtime, const std::string& aId) {
+  auto text = resolve(translationsOf(runtime), stateOf(runtime).currentLanguage, aId);
   if (!text) throw LocalizationError(text.error().message);
   return std::move(text.value());
 }
 
+}  // namespace localization
+
+const localization::TranslationTable& Localization::Translations() {
+  return localization::translationsOf(engine::Runtime::forStaticCall("Localization"));
+}
+
+const std::string& Localization::CurrentLanguage() {
+  return localization::stateOf(engine::Runtime::forStaticCall("Localization")).currentLanguage;
+}
+
+std::string Localization::ResolveStringValue(const std::string& aId) {
+  return localization::resolveIn(engine::Runtime::forStaticCall("Localization"), aId);
+}
+
 void Localization::LocalizeText(engine::Text& aText, const std::string& aId) {
-  engine::logInfo("Localization->id: " + aId);
-  aText.setText(ResolveStringValue(aId));
-  engine::logInfo("Localization->text: " + aText.text());
+  aText.log().info("Localization->id: " + aId);
+  aText.setText(localization::resolveIn(aText.runtime(), aId));
+  aText.log().info("Localization->text: " + aText.text());
 }
 
 void Localization::Start() {
-  const localization::DeviceLanguage device = localization::deviceLanguage();
-  engine::logError(device.name);
-  engine::logInfo(localization::textLanguageLine(device.language));
-  classWide().currentLanguage = std::string(localization::languageKey(device.language));
+  const localization::DeviceLanguage device =
+      localization::deviceLanguage(runtime().platform().device());
+  log().error(device.name);
+  log().info(localization::textLanguageLine(device.language));
+  localization::stateOf(runtime()).currentLanguage =
+      std::string(localization::languageKey(device.language));
 
   engine::Text* text = gameObject()->GetComponent<engine::Text>();
   if (text == nullptr) {
-    engine::logWarning("Localization on \"" + gameObject()->name() +
-                       "\" has no Text to show the id \"" + id + "\"");
+    log().warning("Localization on \"" + gameObject()->name() + "\" has no Text to show the id \"" +
+                  id + "\"");
     return;
   }
   LocalizeText(*text, id);

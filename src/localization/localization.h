@@ -36,6 +36,10 @@ struct LocalizationState {
 
 // The state of this run, made on first use.
 LocalizationState& stateOf(engine::Runtime& runtime);
+// The run's translation table, read from its story on first use.
+const TranslationTable& translationsOf(engine::Runtime& runtime);
+// The text of aId in the run's current language; a LocalizationError when there is none.
+std::string resolveIn(engine::Runtime& runtime, const std::string& aId);
 
 }  // namespace localization
 
@@ -51,6 +55,10 @@ class Localization : public engine::Behaviour {
   // The text id this component shows.
   std::string id;
 
+  // The class-wide calls below that take no widget are for scripts: they act on the current
+  // runtime (see engine::Runtime::forStaticCall). Story code uses the forms of the
+  // localization namespace above, with its own world's runtime.
+
   // The text of aId in the current language. Throws LocalizationError when the table has no
   // texts for the current language or none for aId.
   static std::string ResolveStringValue(const std::string& aId);
@@ -58,7 +66,7 @@ class Localization : public engine::Behaviour {
   // Sets aText to the text of aId in the current language, with an information line before
   // ("Localization->id: " and the id) and after ("Localization->text: " and the text now
   // shown). On a LocalizationError the widget keeps its text and the second line is not
-  // written.
+  // written. The language and table are those of aText's world's runtime.
   static void LocalizeText(engine::Text& aText, const std::string& aId);
 
   // The language key in use: "english" until the first Localization starts, then the device's.

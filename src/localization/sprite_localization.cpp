@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "localization/system_language.h"
 
@@ -13,15 +14,16 @@ void SpriteLocalization::Update() {
   image = found;
   if (found == nullptr) {
     if (!warnedNoImage_) {
-      engine::logWarning("SpriteLocalization on \"" + gameObject()->name() +
-                         "\" has no Image on its object or below it; no sprite is set");
+      log().warning("SpriteLocalization on \"" + gameObject()->name() +
+                    "\" has no Image on its object or below it; no sprite is set");
       warnedNoImage_ = true;
     }
     return;
   }
 
-  const localization::SystemLanguage language = localization::deviceLanguage().language;
-  engine::logInfo(localization::spriteLanguageLine(language));
+  const localization::SystemLanguage language =
+      localization::deviceLanguage(runtime().platform().device()).language;
+  log().info(localization::spriteLanguageLine(language));
   switch (language) {
     case localization::SystemLanguage::French:
       found->setSprite(sprite_fr);

@@ -101,10 +101,8 @@ DeviceLanguage languageFromLocale(std::string_view value) {
   return {};
 }
 
-DeviceLanguage deviceLanguage() {
-  const engine::Runtime* runtime = engine::Runtime::current();
-  if (runtime == nullptr) return {};
-  const std::vector<std::string>& preferred = runtime->platform().device().preferredLanguages;
+DeviceLanguage deviceLanguage(const engine::DeviceFacts& device) {
+  const std::vector<std::string>& preferred = device.preferredLanguages;
   if (preferred.empty()) return {};
   return languageFromLocale(preferred.front());
 }

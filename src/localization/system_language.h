@@ -12,6 +12,8 @@
 
 #include <string_view>
 
+#include "engine/platform/device_facts.h"
+
 namespace localization {
 
 enum class SystemLanguage { English, French, German, Spanish, Portuguese, Other };
@@ -28,10 +30,10 @@ struct DeviceLanguage {
 // The language that one locale string, code or name stands for.
 DeviceLanguage languageFromLocale(std::string_view value);
 
-// The device's language as the running story sees it: the first of the platform's preferred
-// languages (the player's --language, or the system's). Other when it states none or none
-// is recognised, and when no story runs.
-DeviceLanguage deviceLanguage();
+// The device's language as a story sees it: the first of the platform's preferred languages
+// (the player's --language, or the system's). Other when it states none or none is
+// recognised.
+DeviceLanguage deviceLanguage(const engine::DeviceFacts& device);
 
 // The language key of the translation table for a system language; English for Other.
 std::string_view languageKey(SystemLanguage language);

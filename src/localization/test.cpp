@@ -1,5 +1,6 @@
 #include "localization/test.h"
 
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "localization/system_language.h"
 
@@ -10,7 +11,7 @@ void test::Update() {
   spriteRenderer = renderer;
   if (renderer == nullptr) return;
 
-  switch (localization::deviceLanguage().language) {
+  switch (localization::deviceLanguage(runtime().platform().device()).language) {
     case localization::SystemLanguage::English:
       renderer->setSprite(sprite_en);
       break;

@@ -29,7 +29,7 @@ void LorekitController::Start() {
       loader = static_cast<LorekitSceneLoader*>(gameObject()->AddComponent(*loaderClass));
   }
   sequenceIndex = 0;
-  LorekitDispatch::GetInstance().RegisterController(*this);
+  LorekitDispatch::of(runtime()).RegisterController(*this);
   std::vector<SequenceContainer> kept;
   for (auto& container : allSequences) {
     if (!container.sequence) continue;
@@ -76,9 +76,8 @@ void LorekitController::Update() {
 
 void LorekitController::GotoNextScene() {
   // A page whose controller is done is finished, not stuck: tools that watch a run see it.
-  if (engine::traceEnabled())
-    engine::traceEvent("controller_done",
-                       {{"controller", identifier}, {"nextScene", nextSceneName}});
+  if (trace().enabled())
+    trace().record("controller_done", {{"controller", identifier}, {"nextScene", nextSceneName}});
   if (nextSceneName.empty()) return;
   if (loader && nextSceneIsInBundle()) {
     downloading = true;
@@ -113,8 +112,7 @@ void LorekitController::showFailedConnection() {
 
 bool LorekitController::nextSceneIsInBundle() const {
   if (nextSceneAssetBundle.empty()) return false;
-  engine::Runtime* runtime = engine::Runtime::current();
-  return runtime != nullptr && runtime->bundles().bundleOfScene(nextSceneName) != nullptr;
+  return runtime().bundles().bundleOfScene(nextSceneName) != nullptr;
 }
 
 void LorekitController::followFetch() {
@@ -129,11 +127,11 @@ void LorekitController::followFetch() {
   if (!retryWaiting_) {
     retryWaiting_ = true;
     retryAt_ = now + retryDelay_;
-    engine::logWarning("Could not load scene " + nextSceneName + " from bundle " +
-                       nextSceneAssetBundle + "; trying again in " +
-                       std::to_string(static_cast<int>(retryDelay_)) + " seconds");
-    if (engine::traceEnabled())
-      engine::traceEvent(
+    log().warning("Could not load scene " + nextSceneName + " from bundle " + nextSceneAssetBundle +
+                  "; trying again in " + std::to_string(static_cast<int>(retryDelay_)) +
+                  " seconds");
+    if (trace().enabled())
+      trace().record(
           "bundle_retry",
           {{"scene", nextSceneName}, {"bundle", nextSceneAssetBundle}, {"seconds", retryDelay_}});
     showFailedConnection();
@@ -183,9 +181,9 @@ void LorekitController::instantiateCurrentTemplate() {
   if (gameObject()->root() == &templateRoot) {
     // Its clone would hold a clone of this controller, which would clone the template again
     // when it starts, and so on within the frame.
-    engine::logError("Lorekit Error: the template of sequence " + std::to_string(sequenceIndex) +
-                     " on controller " + std::string(objectName()) +
-                     " holds the controller itself; it is not cloned.");
+    log().error("Lorekit Error: the template of sequence " + std::to_string(sequenceIndex) +
+                " on controller " + std::string(objectName()) +
+                " holds the controller itself; it is not cloned.");
     container.sequence = nullptr;  // counts as finished
     return;
   }
@@ -193,9 +191,9 @@ void LorekitController::instantiateCurrentTemplate() {
   container.sequence = clone->GetComponent<LorekitSequence>();
   triggerInterestChanged();
   if (!container.sequence) {
-    engine::logError("Lorekit Error: the template of sequence " + std::to_string(sequenceIndex) +
-                     " on controller " + std::string(objectName()) +
-                     " has no LorekitSequence on its root scene object.");
+    log().error("Lorekit Error: the template of sequence " + std::to_string(sequenceIndex) +
+                " on controller " + std::string(objectName()) +
+                " has no LorekitSequence on its root scene object.");
     return;
   }
   container.sequence->Initialize();

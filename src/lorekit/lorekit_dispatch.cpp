@@ -7,12 +7,24 @@
 namespace Brimwood::Lorekit {
 
 LorekitDispatch& LorekitDispatch::GetInstance() {
-  return engine::Runtime::require("LorekitDispatch::GetInstance").service<LorekitDispatch>([] {
-    return std::unique_ptr<LorekitDispatch>(new LorekitDispatch());
+  return of(engine::Runtime::forStaticCall("LorekitDispatch::GetInstance"));
+}
+
+LorekitDispatch& LorekitDispatch::of(engine::Runtime& aRuntime) {
+  return aRuntime.service<LorekitDispatch>([&aRuntime] {
+    return std::unique_ptr<LorekitDispatch>(new LorekitDispatch(aRuntime.trace()));
   });
 }
 
 void LorekitDispatch::RegisterController(LorekitController& aController) {
+  if (delivering_ > 0) {
+    waitingRegistrations_.emplace_back(&aController);
+    return;
+  }
+  registerNow(aController);
+}
+
+void LorekitDispatch::registerNow(LorekitController& aController) {
   dropDeadControllers();
   for (size_t i = 0; i < allControllers_.size(); ++i) {
     if (allControllers_[i].first == aController.identifier) {
@@ -27,15 +39,15 @@ void LorekitDispatch::RegisterController(LorekitController& aController) {
 }
 
 void LorekitDispatch::Trigger(const std::string& aValue, bool aStopOnFirst) {
-  if (engine::traceEnabled()) engine::traceEvent("trigger", {{"value", aValue}});
+  if (trace_.enabled()) trace_.record("trigger", {{"value", aValue}});
   const size_t valueHash = hashTriggerValue(aValue);
-  // A controller may register another while it handles the value; walk by index. A dead
-  // entry is dropped where it is found.
-  for (size_t i = 0; i < allControllers_.size();) {
+  // The lists do not change during the walk: registrations wait for its end, and dead
+  // entries are dropped then.
+  const Delivery delivery(*this);
+  for (size_t i = 0; i < allControllers_.size(); ++i) {
     LorekitController* controller = allControllers_[i].second.get();
     if (controller == nullptr) {
-      allControllers_.erase(allControllers_.begin() + static_cast<std::ptrdiff_t>(i));
-      routes_.erase(routes_.begin() + static_cast<std::ptrdiff_t>(i));
+      deadSeen_ = true;
       continue;
     }
     if (aStopOnFirst) {
@@ -45,8 +57,19 @@ void LorekitDispatch::Trigger(const std::string& aValue, bool aStopOnFirst) {
     Route& route = routes_[i];
     if (route.generation != triggerInterestGeneration) refreshRoute(route, *controller);
     if (route.interest.heeds(valueHash)) controller->Trigger(aValue);
-    ++i;
   }
+}
+
+void LorekitDispatch::deliveryEnded() {
+  if (--delivering_ > 0) return;
+  if (deadSeen_) {
+    deadSeen_ = false;
+    dropDeadControllers();
+  }
+  // By index: nothing registers while this runs, but keep the walk safe all the same.
+  for (size_t i = 0; i < waitingRegistrations_.size(); ++i)
+    if (LorekitController* controller = waitingRegistrations_[i].get()) registerNow(*controller);
+  waitingRegistrations_.clear();
 }
 
 // Out of line: the walk over routes that are still valid stays small.
@@ -71,8 +94,9 @@ void LorekitDispatch::dropDeadControllers() {
 }
 
 void LorekitDispatch::Trigger(const std::string& aValue, const std::string& aControllerID) {
-  if (engine::traceEnabled())
-    engine::traceEvent("trigger", {{"value", aValue}, {"controller", aControllerID}});
+  if (trace_.enabled())
+    trace_.record("trigger", {{"value", aValue}, {"controller", aControllerID}});
+  const Delivery delivery(*this);
   for (auto& [id, controller] : allControllers_) {
     if (id != aControllerID) continue;
     if (LorekitController* live = controller.get()) live->Trigger(aValue);

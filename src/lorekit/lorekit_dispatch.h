@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "engine/object/ref.h"
+#include "engine/trace/trace.h"
 #include "lorekit/trigger_interest.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace Brimwood::Lorekit {
 
@@ -18,7 +23,10 @@ class LorekitController;
 // drops those that no longer exist (at the next broadcast or registration), so a value never
 // reaches a destroyed controller and a page's dead controllers cost nothing later. A
 // registration under the identifier of a dead controller therefore joins at the end of the
-// delivery order. Values are delivered synchronously and never queued.
+// delivery order. Values are delivered synchronously and never queued. A registration made
+// while a value is being delivered (a controller that registers another as it handles it)
+// takes effect when that delivery ends, so the walk over the controllers never sees the list
+// change under it; the new registration hears the values sent after.
 //
 // Beside each registration it keeps which values the controller's current trigger heeds
 // (see TriggerInterest), asked again after anything changed; a broadcast passes over a
@@ -26,7 +34,10 @@ class LorekitController;
 // dense tables rather than a walk through its controller, sequence and event.
 class LorekitDispatch {
  public:
+  // The current runtime's, for scripts (see engine::Runtime::forStaticCall); story code asks
+  // for its own world's runtime's with `of`.
   static LorekitDispatch& GetInstance();
+  static LorekitDispatch& of(engine::Runtime& aRuntime);
   virtual ~LorekitDispatch() = default;
 
   // The latest registration under an identifier wins and keeps the first one's place in
@@ -50,11 +61,23 @@ class LorekitDispatch {
     TriggerInterest interest;
   };
 
-  LorekitDispatch() = default;
+  explicit LorekitDispatch(engine::Trace& aTrace) : trace_(aTrace) {}
   void dropDeadControllers();
+  void registerNow(LorekitController& aController);
+  // Ends one delivery; the outermost applies what waited for it.
+  void deliveryEnded();
+  struct Delivery {
+    LorekitDispatch& dispatch;
+    explicit Delivery(LorekitDispatch& aDispatch) : dispatch(aDispatch) { ++dispatch.delivering_; }
+    ~Delivery() { dispatch.deliveryEnded(); }
+  };
   static void refreshRoute(Route& aRoute, const LorekitController& aController);
   std::vector<std::pair<std::string, engine::Ref<LorekitController>>> allControllers_;
   std::vector<Route> routes_;  // in step with allControllers_
+  int delivering_ = 0;         // deliveries under way (a controller may send a value)
+  bool deadSeen_ = false;      // a delivery passed a dead controller
+  std::vector<engine::Ref<LorekitController>> waitingRegistrations_;
+  engine::Trace& trace_;
 };
 
 }  // namespace Brimwood::Lorekit

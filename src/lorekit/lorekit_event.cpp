@@ -1,5 +1,7 @@
 #include "lorekit/lorekit_event.h"
 
+#include <stdexcept>
+
 #include "engine/runtime/runtime.h"
 #include "lorekit/lorekit_sequence.h"
 
@@ -41,8 +43,26 @@ StringObjectDictionary* LorekitEvent::relaventObjects() const {
 }
 
 engine::World* LorekitEvent::world() const {
-  if (const LorekitSequence* sequence = tableOwner.get()) return sequence->world();
-  return engine::runningWorld();
+  const LorekitSequence* sequence = runner.get();
+  if (sequence == nullptr) sequence = tableOwner.get();
+  return sequence != nullptr ? sequence->world() : nullptr;
+}
+
+engine::Log& LorekitEvent::log() const {
+  const engine::World* w = world();
+  return w != nullptr ? w->log() : engine::logOfNoWorld();
+}
+
+engine::Trace& LorekitEvent::trace() const {
+  const engine::World* w = world();
+  return w != nullptr ? w->trace() : engine::traceOfNoWorld();
+}
+
+engine::Runtime& LorekitEvent::runtime() const {
+  const engine::World* w = world();
+  if (w == nullptr)
+    throw std::logic_error(classInfo().name + " is run by no sequence, so it has no runtime");
+  return w->runtime();
 }
 
 RuntimeTable* LorekitEvent::runtimeObjects() const {

@@ -76,6 +76,8 @@ class LorekitEvent : public engine::DataAsset {
   // The sequence whose tables this event reads. The tables are looked up through it at each
   // use rather than pointed at: the sequence may replace its `cachedObjects` at any time.
   engine::Ref<LorekitSequence> tableOwner;
+  // The sequence that runs this event (bound or not): its world is the event's.
+  engine::Ref<LorekitSequence> runner;
 
   // Binds the event to `aSequence`'s tables and builds its static table.
   void AssignRelaventObjects(LorekitSequence& aSequence);
@@ -85,14 +87,19 @@ class LorekitEvent : public engine::DataAsset {
   // Its sequence's runtime table; null whenever relaventObjects() is.
   RuntimeTable* runtimeObjects() const;
   const std::string& GetEventGuid() const { return eventGuid; }
-  // The world the event runs in: its sequence's, or the running story's for an event that
-  // is bound to none.
+  // The world the event runs in: its runner's; null while no sequence runs it.
   engine::World* world() const;
+  // Its world's log and trace (see engine::logOfNoWorld for an event no sequence runs), and
+  // its world's runtime (a std::logic_error for an event no sequence runs).
+  engine::Log& log() const;
+  engine::Trace& trace() const;
+  engine::Runtime& runtime() const;
 
   static void DeclareFields(engine::FieldList<LorekitEvent>& fields) {
     fields.runtime<&LorekitEvent::eventType_>("eventType")
         .stored<&LorekitEvent::eventGuid>("eventGuid")
-        .runtime<&LorekitEvent::tableOwner>("tableOwner");
+        .runtime<&LorekitEvent::tableOwner>("tableOwner")
+        .runtime<&LorekitEvent::runner>("runner");
   }
 
  protected:

@@ -20,8 +20,8 @@ bool LorekitSequence::ValidateLoaded(const LorekitSequence& sequence,
 
 void LorekitSequence::Initialize() {
   if (alreadyInitialized) {
-    engine::logWarning("Lorekit Warning: Sequence on object " + std::string(objectName()) +
-                       " has already been initialized.");
+    log().warning("Lorekit Warning: Sequence on object " + std::string(objectName()) +
+                  " has already been initialized.");
     return;
   }
   cachedObjects.Initialize();
@@ -35,10 +35,11 @@ void LorekitSequence::Initialize() {
       const auto& original = script->scriptEvents[i];
       if (original) clones[i] = engine::cloneAsset(*original);
       if (!clones[i]) {
-        engine::logError("There is a broken event in the Lorekit script! It is at position " +
-                         std::to_string(i));
+        log().error("There is a broken event in the Lorekit script! It is at position " +
+                    std::to_string(i));
         continue;
       }
+      clones[i]->runner = this;
       if (cachedObjects.find(clones[i]->eventGuid) != nullptr)
         clones[i]->AssignRelaventObjects(*this);
     }
@@ -54,10 +55,10 @@ bool LorekitSequence::SequenceUpdate() {
   int eventsRun = 0;
   while (eventIndex >= 0 && static_cast<size_t>(eventIndex) < allActions->size()) {
     if (++eventsRun > kMaxEventsPerUpdate) {
-      engine::logError("Lorekit Error: Sequence on object " + std::string(objectName()) + " ran " +
-                       std::to_string(kMaxEventsPerUpdate) +
-                       " events in one frame without waiting; it goes on at position " +
-                       std::to_string(eventIndex) + " in the next frame.");
+      log().error("Lorekit Error: Sequence on object " + std::string(objectName()) + " ran " +
+                  std::to_string(kMaxEventsPerUpdate) +
+                  " events in one frame without waiting; it goes on at position " +
+                  std::to_string(eventIndex) + " in the next frame.");
       return false;
     }
     LorekitEvent* event = (*allActions)[static_cast<size_t>(eventIndex)].get();
@@ -66,6 +67,8 @@ bool LorekitSequence::SequenceUpdate() {
       triggerInterestChanged();
       continue;
     }
+    // Events put in place without Initialize learn their sequence when they first run.
+    if (event->runner.handle() != handle()) event->runner = this;
     switch (event->eventType()) {
       case LorekitEvent::EventType::Action:
         static_cast<LorekitAction*>(event)->DoEnable(*this);

@@ -54,9 +54,9 @@ nlohmann::json findingJson(const Finding& finding) {
           {"message", finding.message}};
 }
 
-void logFindings(const Findings& findings) {
+void logFindings(const Findings& findings, engine::Log& log) {
   for (const Finding& finding : findings.all())
-    engine::logMessage(
+    log.write(
         finding.severity == Severity::Error ? engine::LogLevel::Error : engine::LogLevel::Warning,
         findingLine(finding, false));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+#include "engine/log/log.h"
 
 namespace lorekit_player {
 
@@ -46,6 +47,6 @@ std::string findingLine(const Finding& finding, bool withSeverity = true);
 nlohmann::json findingJson(const Finding& finding);
 
 // Writes each finding to the running story's log, as an error or a warning.
-void logFindings(const Findings& findings);
+void logFindings(const Findings& findings, engine::Log& log);
 
 }  // namespace lorekit_player

@@ -80,15 +80,15 @@ void PageWatcher::reload(engine::World& world, const std::vector<std::string>& c
   engine::ResourceStore checked;
   auto opened = engine::openStory(root_, checked);
   if (!opened) {
-    engine::logError("lorekit: " + changed.front() + " changed, but the story cannot be played; " +
-                     scene_ + " goes on as it was:");
+    world.log().error("lorekit: " + changed.front() + " changed, but the story cannot be played; " +
+                      scene_ + " goes on as it was:");
     std::istringstream lines(opened.error().message);
-    for (std::string line; std::getline(lines, line);) engine::logError(line);
+    for (std::string line; std::getline(lines, line);) world.log().error(line);
     return;
   }
   Findings findings;
   runCheckPasses(root_, findings);
-  logFindings(findings);
+  logFindings(findings, world.log());
 
   engine::ResourceStore& store = world.resources();
   for (const std::string& path : changed) {
@@ -98,13 +98,13 @@ void PageWatcher::reload(engine::World& world, const std::vector<std::string>& c
         store.Release(held.value());
     }
     if (path == localization::kTranslationsFile) {
-      localization::stateOf(engine::Runtime::require("PageWatcher")).translations.reset();
+      localization::stateOf(world.runtime()).translations.reset();
     } else if (path == kCaptionFile) {
       if (auto* manager = world.findFirstComponent<Brimwood::Lorekit::LorekitSoundManager>())
         manager->ReloadCaptions();
     }
   }
-  engine::logInfo("lorekit: " + changed.front() + " changed; reloading " + scene_);
+  world.log().info("lorekit: " + changed.front() + " changed; reloading " + scene_);
   world.loadScene(scene_);
   watchPage(scene_);
 }

@@ -12,9 +12,10 @@
 namespace lorekit_player {
 namespace {
 
-// Timeline trigger values go through the dispatch, as a scene component's would.
-void sendTrigger(const std::string& value, const std::optional<std::string>& controller) {
-  auto& dispatch = Brimwood::Lorekit::LorekitDispatch::GetInstance();
+// Timeline trigger values go through the run's dispatch, as a scene component's would.
+void sendTrigger(engine::Runtime& runtime, const std::string& value,
+                 const std::optional<std::string>& controller) {
+  auto& dispatch = Brimwood::Lorekit::LorekitDispatch::of(runtime);
   if (controller) {
     dispatch.Trigger(value, *controller);
   } else {
@@ -97,7 +98,11 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
   for (const engine::InputStep& step : timeline)
     if (step.kind == engine::InputStep::Kind::Trigger) timelineValues_.insert(step.value);
   if (!timeline.empty()) {
-    scriptedInput_.emplace(std::move(timeline), sendTrigger);
+    scriptedInput_.emplace(
+        std::move(timeline),
+        [this](const std::string& value, const std::optional<std::string>& controller) {
+          sendTrigger(runtime_, value, controller);
+        });
     // Only a headless device can be turned by a timeline; a window follows its own.
     if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&runtime_.platform())) {
       engine::HeadlessDisplay& display = headless->display();
@@ -135,18 +140,17 @@ StoryPlayback::~StoryPlayback() {
 }
 
 engine::Status StoryPlayback::start(std::optional<uint64_t> frames) {
-  engine::Runtime::Scope scope(runtime_);
   if (runtime_.trace().enabled())
     runtime_.trace().record(
         "start", traceStartFields(manifest_.title, options_.fps, runtime_.platform(), frames));
   if (!options_.story.empty()) {
     Findings findings;
     runCheckPasses(options_.story, findings, timelineValues_);
-    logFindings(findings);
+    logFindings(findings, runtime_.log());
   }
   engine::Status first =
       runtime_.world().loadSceneNow(options_.startScene.value_or(manifest_.scenes.front()));
-  if (!first) engine::logError(first.message());
+  if (!first) runtime_.log().error(first.message());
   return first;
 }
 

@@ -16,22 +16,17 @@ struct QualityDecision {
   LoadVariants::AssetQuality quality = LoadVariants::AssetQuality::NotDetermined;
 };
 
-engine::BundleManager& bundleManager() {
-  return engine::Runtime::require("LoadVariants").bundles();
-}
-
 }  // namespace
 
-LoadVariants::AssetQuality& LoadVariants::quality() {
-  return engine::Runtime::require("LoadVariants").service<QualityDecision>().quality;
+LoadVariants::AssetQuality& LoadVariants::quality(engine::Runtime& aRuntime) {
+  return aRuntime.service<QualityDecision>().quality;
 }
 
 void LoadVariants::DetermineQuality() {
   if (alreadyInitialized) return;
-  AssetQuality& decided = quality();
+  AssetQuality& decided = quality(runtime());
   if (decided == AssetQuality::NotDetermined) {
-    const uint64_t memoryMb =
-        engine::Runtime::require("LoadVariants").platform().device().systemMemoryMb;
+    const uint64_t memoryMb = runtime().platform().device().systemMemoryMb;
     decided = memoryMb < HD_MEMORY_MB ? AssetQuality::SD : AssetQuality::HD;
   }
   if (decided == AssetQuality::HD) activeVariants = {"hd"};
@@ -51,7 +46,7 @@ engine::Routine LoadVariants::BeginLoad(std::string aVariantSceneAssetBundle,
                                         std::string aVariantSceneName) {
   const engine::RoutineHandle initializing = StartRoutine(Initialize());
   co_await engine::Until{[this, initializing] { return !isRoutineRunning(initializing); }};
-  engine::BundleManager& bundles = bundleManager();
+  engine::BundleManager& bundles = runtime().bundles();
   if (bundles.hasError()) {
     downloading = false;
     co_return;
@@ -63,17 +58,17 @@ engine::Routine LoadVariants::BeginLoad(std::string aVariantSceneAssetBundle,
 }
 
 engine::Routine LoadVariants::Initialize() {
-  co_await bundleManager().initialize();
+  co_await runtime().bundles().initialize();
 }
 
 engine::Routine LoadVariants::InitializeLevelAsync(std::string aAssetBundle, std::string aLevelName,
                                                    bool aIsAdditive) {
   const double startTime = world()->time().realtimeSinceStartup;
-  co_await bundleManager().loadSceneAsync(aAssetBundle, aLevelName, aIsAdditive);
+  co_await runtime().bundles().loadSceneAsync(aAssetBundle, aLevelName, aIsAdditive);
   downloading = false;
-  if (bundleManager().hasError()) co_return;
+  if (runtime().bundles().hasError()) co_return;
   complete = true;
   const auto elapsed = static_cast<float>(world()->time().realtimeSinceStartup - startTime);
-  engine::logInfo("Finished loading scene " + aLevelName + " in " +
-                  engine::shortestFloatText(elapsed) + " seconds");
+  log().info("Finished loading scene " + aLevelName + " in " + engine::shortestFloatText(elapsed) +
+             " seconds");
 }

@@ -26,7 +26,7 @@ class LoadVariants : public Brimwood::Lorekit::LorekitSceneLoader {
 
   // The run's decision, shared by every loader of the run; NotDetermined until the first
   // loader decides.
-  static AssetQuality& quality();
+  static AssetQuality& quality(engine::Runtime& aRuntime);
 
   void DetermineQuality();
   void LoadVariantScene(const std::string& aVariantSceneAssetBundle,

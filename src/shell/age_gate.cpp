@@ -44,7 +44,7 @@ void AgeGate::Activate(Action aPassAction, Action aFailAction, Action aCloseActi
   currentYear = world()->time().localYear;
   gameObject()->SetActive(true);
   if (engine::AudioClip* help = helpAudio.get())
-    LorekitSoundManager::GetInstance().PlaySound(help, "voiceHelp", false, 1.0f);
+    LorekitSoundManager::of(runtime()).PlaySound(help, "voiceHelp", false, 1.0f);
 }
 
 void AgeGate::AppendNumber(const std::string& aNumber) {
@@ -65,8 +65,7 @@ engine::Routine AgeGate::CheckAge() {
   Deactivate();
   EnableMenu(false);
   const bool passed = age >= PASSING_AGE;
-  if (engine::traceEnabled())
-    engine::traceEvent("age_gate", {{"result", passed ? "pass" : "fail"}});
+  if (trace().enabled()) trace().record("age_gate", {{"result", passed ? "pass" : "fail"}});
   run(passed ? passAction : failAction);
 }
 
@@ -74,7 +73,7 @@ void AgeGate::Deactivate() {
   EnableMenu(true);
   if (engine::Text* display = inputYear.get()) display->setText("");
   if (isOptionsButton) {
-    Brimwood::Lorekit::LorekitInteractable::setCanInteract(true);
+    Brimwood::Lorekit::LorekitInteractable::setCanInteract(runtime(), true);
     isOptionsButton = false;
   }
   run(closeAction);
@@ -87,11 +86,11 @@ void AgeGate::EnableMenu(bool aState) {
 }
 
 void AgeGate::MuteVoice() {
-  LorekitSoundManager::GetInstance().MuteChannel("voice");
+  LorekitSoundManager::of(runtime()).MuteChannel("voice");
 }
 
 void AgeGate::UnmuteVoice() {
-  LorekitSoundManager::GetInstance().UnmuteChannel("voice");
+  LorekitSoundManager::of(runtime()).UnmuteChannel("voice");
 }
 
 void AgeGate::SetIsOptions() {

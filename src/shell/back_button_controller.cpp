@@ -12,9 +12,9 @@ ENGINE_DEFINE_CLASS(BackButtonController, "BackButtonController")
 
 namespace {
 
-void quit() {
-  if (engine::traceEnabled()) engine::traceEvent("quit_requested");
-  engine::Runtime::require("BackButtonController").requestQuit();
+void quit(engine::Runtime& runtime) {
+  if (runtime.trace().enabled()) runtime.trace().record("quit_requested");
+  runtime.requestQuit();
 }
 
 bool shown(const engine::GameObject* object) {
@@ -56,7 +56,7 @@ void BackButtonController::Update() {
 }
 
 void BackButtonController::handleBack() {
-  if (exitGame) quit();
+  if (exitGame) quit(runtime());
   if (shown(ageGateObject.get())) {
     if (AgeGate* gate = ageGate.get()) gate->Deactivate();
     return;
@@ -81,7 +81,7 @@ void BackButtonController::handleBack() {
   }
   if (pinch->IsPinching()) return;
   if (menu->isInMainMenu) {
-    quit();
+    quit(runtime());
     return;
   }
   menu->ForceSceneChange("01_Intro", "01_intro");

@@ -14,8 +14,8 @@ ENGINE_DEFINE_CLASS(FileDownloader, "FileDownloader")
 
 namespace {
 
-std::shared_ptr<engine::WebRequest> send(const std::string& url) {
-  return engine::Runtime::require("FileDownloader").platform().http().get(url);
+std::shared_ptr<engine::WebRequest> send(engine::Runtime& runtime, const std::string& url) {
+  return runtime.platform().http().get(url);
 }
 
 // The failure of a finished request, or of one whose body outgrew `limit` (cancelled then).
@@ -29,26 +29,26 @@ std::string problemOf(engine::WebRequest& request, std::uint64_t limit) {
   return {};
 }
 
-void traceDownload(const char* kind, const std::string& url, bool ok) {
-  if (engine::traceEnabled())
-    engine::traceEvent("more_apps_download",
-                       {{"kind", kind}, {"url", url}, {"result", ok ? "ok" : "failed"}});
+void traceDownload(engine::Trace& trace, const char* kind, const std::string& url, bool ok) {
+  if (trace.enabled())
+    trace.record("more_apps_download",
+                 {{"kind", kind}, {"url", url}, {"result", ok ? "ok" : "failed"}});
 }
 
 // A sprite the world's resources own, so references to it test for liveness and it is freed
 // once nothing shows it.
-engine::Sprite* keep(std::unique_ptr<engine::Sprite> sprite) {
+engine::Sprite* keep(engine::Runtime& runtime, std::unique_ptr<engine::Sprite> sprite) {
   static std::uint64_t serial = 0;
-  engine::ResourceStore& store = engine::Runtime::require("FileDownloader").world().resources();
+  engine::ResourceStore& store = runtime.world().resources();
   return static_cast<engine::Sprite*>(
       store.add("MoreApps/picture_" + std::to_string(++serial), std::move(sprite)));
 }
 
 }  // namespace
 
-engine::Routine FileDownloader::DownloadImage(std::string aURL, std::string aKey,
-                                              ImageCallback aCallback) {
-  std::shared_ptr<engine::WebRequest> request = send(aURL);
+engine::Routine FileDownloader::DownloadImage(engine::Runtime& aRuntime, std::string aURL,
+                                              std::string aKey, ImageCallback aCallback) {
+  std::shared_ptr<engine::WebRequest> request = send(aRuntime, aURL);
   std::string problem;
   while (!request->isDone() && problem.empty()) {
     co_await engine::NextFrame{};
@@ -61,22 +61,23 @@ engine::Routine FileDownloader::DownloadImage(std::string aURL, std::string aKey
     if (decoded) {
       sprite = std::move(decoded.value());
     } else {
-      engine::logWarning("More apps: " + decoded.error().message + "; a placeholder shows");
+      aRuntime.log().warning("More apps: " + decoded.error().message + "; a placeholder shows");
     }
   } else {
-    engine::logWarning("More apps: the picture " + aURL + " did not download (" + problem +
-                       "); a placeholder shows");
+    aRuntime.log().warning("More apps: the picture " + aURL + " did not download (" + problem +
+                           "); a placeholder shows");
   }
-  traceDownload("image", aURL, sprite != nullptr);
+  traceDownload(aRuntime.trace(), "image", aURL, sprite != nullptr);
   if (!sprite) sprite = engine::placeholderSprite();
-  engine::Sprite* kept = keep(std::move(sprite));
+  engine::Sprite* kept = keep(aRuntime, std::move(sprite));
   request.reset();
   if (aCallback) aCallback(ImageData(std::move(aKey), kept));
 }
 
-engine::Routine FileDownloader::DownloadJSON(std::string aURL, JsonCallback aCallback,
+engine::Routine FileDownloader::DownloadJSON(engine::Runtime& aRuntime, std::string aURL,
+                                             JsonCallback aCallback,
                                              FailedCallback aFailedCallback) {
-  std::shared_ptr<engine::WebRequest> request = send(aURL);
+  std::shared_ptr<engine::WebRequest> request = send(aRuntime, aURL);
   std::string problem;
   while (!request->isDone() && problem.empty()) {
     co_await engine::NextFrame{};
@@ -95,9 +96,9 @@ engine::Routine FileDownloader::DownloadJSON(std::string aURL, JsonCallback aCal
     problem = aURL + ": " + problem;
   }
   request.reset();
-  traceDownload("list", aURL, problem.empty());
+  traceDownload(aRuntime.trace(), "list", aURL, problem.empty());
   if (!problem.empty()) {
-    engine::logWarning("More apps: the list did not download: " + problem);
+    aRuntime.log().warning("More apps: the list did not download: " + problem);
     if (aFailedCallback) aFailedCallback();
     co_return;
   }

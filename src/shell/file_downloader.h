@@ -17,6 +17,10 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 
+namespace engine {
+class Runtime;
+}
+
 class FileDownloader : public engine::Behaviour {
   ENGINE_CLASS(FileDownloader, engine::Behaviour)
  public:
@@ -36,11 +40,15 @@ class FileDownloader : public engine::Behaviour {
   using JsonCallback = std::function<void(const nlohmann::json&)>;
   using FailedCallback = std::function<void()>;
 
+  // Both download through the platform of aRuntime, the runtime of the component the caller
+  // starts the routine on, and report into its log and trace.
+
   // Calls back once, always: a picture that cannot be downloaded or decoded comes as a
   // placeholder, with a warning naming the address.
-  static engine::Routine DownloadImage(std::string aURL, std::string aKey, ImageCallback aCallback);
+  static engine::Routine DownloadImage(engine::Runtime& aRuntime, std::string aURL,
+                                       std::string aKey, ImageCallback aCallback);
   // Calls exactly one of the two. A failed request, a body that is too large or text that
   // is not JSON fails, with a warning naming the address and what is wrong.
-  static engine::Routine DownloadJSON(std::string aURL, JsonCallback aCallback,
-                                      FailedCallback aFailedCallback);
+  static engine::Routine DownloadJSON(engine::Runtime& aRuntime, std::string aURL,
+                                      JsonCallback aCallback, FailedCallback aFailedCallback);
 };

@@ -8,6 +8,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
 
+namespace engine {
+class Runtime;
+}
+
 class LoadingProgressBar : public engine::Behaviour {
   ENGINE_CLASS(LoadingProgressBar, engine::Behaviour)
  public:
@@ -15,7 +19,7 @@ class LoadingProgressBar : public engine::Behaviour {
   float fullWidth = 1;
 
   // 0..1: the share shown now.
-  static float currentFraction();
+  static float currentFraction(engine::Runtime& aRuntime);
 
   static void DeclareFields(engine::FieldList<LoadingProgressBar>& fields) {
     fields.stored<&LoadingProgressBar::bar>("bar").stored<&LoadingProgressBar::fullWidth>(

@@ -30,8 +30,8 @@ void scrub(engine::AnimationState& clip, float seconds) {
   clip.time = std::clamp(seconds, 0.0f, clip.length());
 }
 
-void traceMenu(const char* state) {
-  if (engine::traceEnabled()) engine::traceEvent("menu", {{"state", state}});
+void traceMenu(engine::Trace& trace, const char* state) {
+  if (trace.enabled()) trace.record("menu", {{"state", state}});
 }
 
 void moveUp(const engine::Ref<engine::GameObject>& object, float distance) {
@@ -119,7 +119,7 @@ void Menu::stepClosed(engine::Animation& player, engine::AnimationState& clip) {
   if (pinching()) {
     if (!moving(clip) && !initiateAutoAnimate) {
       showMenuObject(true);
-      LorekitInteractable::setCanInteract(false);
+      LorekitInteractable::setCanInteract(runtime(), false);
       setSortingOrder(2);
       player.Play(animationName);
       initiateAutoAnimate = true;
@@ -134,15 +134,15 @@ void Menu::stepClosed(engine::Animation& player, engine::AnimationState& clip) {
     setRelays(true);
     open = true;
     isOpening = false;
-    traceMenu("open");
+    traceMenu(trace(), "open");
   } else {
     setSortingOrder(2);
-    LorekitInteractable::setCanInteract(true);
+    LorekitInteractable::setCanInteract(runtime(), true);
     isInMenu = false;
     isClosing = false;
     isOpening = false;
     showMenuObject(false);
-    traceMenu("closed");
+    traceMenu(trace(), "closed");
   }
 }
 
@@ -167,11 +167,11 @@ void Menu::stepOpen(engine::Animation& player, engine::AnimationState& clip) {
   if (!settle(clip, true)) return;
   if (timeCache < length * 0.5f) {
     setSortingOrder(0);
-    LorekitInteractable::setCanInteract(true);
+    LorekitInteractable::setCanInteract(runtime(), true);
     showMenuObject(false);
     open = false;
     isInMenu = false;
-    traceMenu("closed");
+    traceMenu(trace(), "closed");
   } else {
     setRelays(true);
   }
@@ -205,17 +205,7 @@ void Menu::ForceCloseMenu(bool aDisableTextBox) {
 }
 
 engine::Routine Menu::CloseMenu(bool) {
-  if (isInMenu) {
-    isClosing = true;
-    while (pinching()) co_await engine::NextFrame{};
-    co_await engine::Seconds{0.1f};
-    while (isOpening) co_await engine::NextFrame{};
-    if (open) {
-      if (PinchGesture* gesture = pinch.get()) gesture->ForcePinch();
-    }
-    while (pinching()) co_await engine::NextFrame{};
-  }
-  if (disableTextBox) DisableTextBox();
+  return closeMenu(std::nullopt);
 }
 
 void Menu::ForceSceneChange(const std::string& aSceneName, const std::string& aAssetBundle) {
@@ -223,6 +213,10 @@ void Menu::ForceSceneChange(const std::string& aSceneName, const std::string& aA
 }
 
 engine::Routine Menu::CloseMenuSceneChange(std::string aSceneName, std::string aAssetBundle) {
+  return closeMenu(SceneChange{std::move(aSceneName), std::move(aAssetBundle)});
+}
+
+engine::Routine Menu::closeMenu(std::optional<SceneChange> change) {
   if (isInMenu) {
     isClosing = true;
     while (pinching()) co_await engine::NextFrame{};
@@ -231,8 +225,20 @@ engine::Routine Menu::CloseMenuSceneChange(std::string aSceneName, std::string a
     if (open) {
       if (PinchGesture* gesture = pinch.get()) gesture->ForcePinch();
     }
-    co_await engine::NextFrame{};
+    // A plain close waits for the pinch it forced; a scene change gives it one frame here
+    // and waits for it below.
+    if (!change) {
+      while (pinching()) co_await engine::NextFrame{};
+    } else {
+      co_await engine::NextFrame{};
+    }
   }
+  if (!change) {
+    if (disableTextBox) DisableTextBox();
+    co_return;
+  }
+  const std::string aSceneName = std::move(change->scene);
+  const std::string aAssetBundle = std::move(change->bundle);
   while (pinching()) co_await engine::NextFrame{};
   co_await engine::Seconds{0.1f};
   if (engine::Camera* camera = loadingCamera.get()) camera->setEnabled(true);
@@ -241,8 +247,8 @@ engine::Routine Menu::CloseMenuSceneChange(std::string aSceneName, std::string a
     isInMainMenu = false;
     if (engine::Canvas* panel = moreApps.get()) panel->gameObject()->SetActive(false);
   }
-  if (engine::traceEnabled())
-    engine::traceEvent("scene_change", {{"scene", aSceneName}, {"bundle", aAssetBundle}});
+  if (trace().enabled())
+    trace().record("scene_change", {{"scene", aSceneName}, {"bundle", aAssetBundle}});
   if (LorekitController* controller = currentController.get())
     controller->ForceSceneChange(aSceneName, aAssetBundle);
 }

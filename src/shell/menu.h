@@ -9,6 +9,7 @@
 // The clip is not looping; time 0 shows the menu closed, its full length open. The pinch
 // value is read as clip seconds.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,4 +147,10 @@ class Menu : public engine::Behaviour {
   void setRelays(bool on);
   void showMenuObject(bool shown);
   bool pinching() const;
+  struct SceneChange {
+    std::string scene;
+    std::string bundle;
+  };
+  // The closing steps of both CloseMenu (no scene change) and CloseMenuSceneChange.
+  engine::Routine closeMenu(std::optional<SceneChange> change);
 };

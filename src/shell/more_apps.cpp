@@ -36,8 +36,8 @@ void setPanel(const engine::Ref<engine::UIGroup>& panel, std::optional<float> al
   if (catchesPointer) group->blocksRaycasts = *catchesPointer;
 }
 
-void traceState(const char* state) {
-  if (engine::traceEnabled()) engine::traceEvent("more_apps", {{"state", state}});
+void traceState(engine::Trace& trace, const char* state) {
+  if (trace.enabled()) trace.record("more_apps", {{"state", state}});
 }
 
 // Calls `method` on the panel if it still lives; the panel may be gone when a click or a
@@ -51,8 +51,8 @@ auto onPanel(MoreApps& panel, void (MoreApps::*method)(Args...)) {
 
 }  // namespace
 
-std::optional<nlohmann::json>& MoreApps::moreAppsJson() {
-  return engine::Runtime::require("MoreApps").service<MoreAppsMemory>().list;
+std::optional<nlohmann::json>& MoreApps::moreAppsJson(engine::Runtime& aRuntime) {
+  return aRuntime.service<MoreAppsMemory>().list;
 }
 
 void MoreApps::Awake() {
@@ -65,7 +65,7 @@ void MoreApps::Activate() {
 }
 
 void MoreApps::BuildMenu() {
-  LorekitInteractable::setCanInteract(false);
+  LorekitInteractable::setCanInteract(runtime(), false);
   show(loading, true);
   gameObject()->SetActive(true);
   setPanel(moreAppsPanel, std::nullopt, true);
@@ -74,31 +74,31 @@ void MoreApps::BuildMenu() {
   if (appDataLoaded) {
     setPanel(moreAppsPanel, 1.0f, std::nullopt);
     show(loading, false);
-    traceState("shown");
+    traceState(trace(), "shown");
     return;
   }
-  if (const std::optional<nlohmann::json>& kept = moreAppsJson()) {
+  if (const std::optional<nlohmann::json>& kept = moreAppsJson(runtime())) {
     BuildAppMenu(*kept);
     return;
   }
-  const std::string url = more_apps_list::address(JSON_LOCATION);
+  const std::string url = more_apps_list::address(*world(), JSON_LOCATION);
   if (url.empty()) {
-    engine::logWarning(
+    log().warning(
         "More apps: the list has no address (the story sets neither \"moreAppsListUrl\" nor "
         "\"publisherHost\")");
     FailedDownloading();
     return;
   }
-  traceState("downloading");
-  StartRoutine(FileDownloader::DownloadJSON(url, onPanel(*this, &MoreApps::BuildAppMenu),
+  traceState(trace(), "downloading");
+  StartRoutine(FileDownloader::DownloadJSON(runtime(), url, onPanel(*this, &MoreApps::BuildAppMenu),
                                             onPanel(*this, &MoreApps::FailedDownloading)));
 }
 
 void MoreApps::BuildAppMenu(const nlohmann::json& aJson) {
-  std::optional<nlohmann::json>& kept = moreAppsJson();
+  std::optional<nlohmann::json>& kept = moreAppsJson(runtime());
   if (!kept) {
     if (const std::string fault = more_apps_list::problem(aJson, APP_KEY); !fault.empty()) {
-      engine::logWarning("More apps: the list is not usable: " + fault);
+      log().warning("More apps: the list is not usable: " + fault);
       FailedDownloading();
       return;
     }
@@ -108,7 +108,7 @@ void MoreApps::BuildAppMenu(const nlohmann::json& aJson) {
   engine::GameObject* templateObject = moreAppsButton.get();
   engine::Transform* container = moreAppsContainer.get();
   if (templateObject == nullptr || container == nullptr) {
-    engine::logWarning("More apps: the panel has no entry template or no container");
+    log().warning("More apps: the panel has no entry template or no container");
     FailedDownloading();
     return;
   }
@@ -119,8 +119,8 @@ void MoreApps::BuildAppMenu(const nlohmann::json& aJson) {
         world()->instantiateUnder(*templateObject, *container->gameObject());
     MoreAppsEntry* entry = clone->GetComponent<MoreAppsEntry>();
     const std::string appId = element.at("appID").get<std::string>();
-    StartRoutine(FileDownloader::DownloadImage(element.at("imageURL").get<std::string>(), appId,
-                                               onPanel(*this, &MoreApps::SetAppImage)));
+    StartRoutine(FileDownloader::DownloadImage(runtime(), element.at("imageURL").get<std::string>(),
+                                               appId, onPanel(*this, &MoreApps::SetAppImage)));
     if (entry != nullptr) {
       entry->appId = appId;
       entry->storeURL = element.at("androidStorePageURL").get<std::string>();
@@ -141,12 +141,12 @@ void MoreApps::BuildAppMenu(const nlohmann::json& aJson) {
         });
       moreAppsSections.push_back(entryRef);
     } else {
-      engine::logWarning("More apps: the entry template carries no MoreAppsEntry");
+      log().warning("More apps: the entry template carries no MoreAppsEntry");
     }
     clone->SetActive(true);
   }
   appDataLoaded = true;
-  traceState("loading_pictures");
+  traceState(trace(), "loading_pictures");
   StartRoutine(WaitForLoading());
 }
 
@@ -154,7 +154,7 @@ engine::Routine MoreApps::WaitForLoading() {
   while (loadedAppCount != appCount) co_await engine::NextFrame{};
   setPanel(moreAppsPanel, 1.0f, std::nullopt);
   show(loading, false);
-  traceState("shown");
+  traceState(trace(), "shown");
 }
 
 void MoreApps::SetAppImage(const FileDownloader::ImageData& aImageData) {
@@ -180,11 +180,11 @@ void MoreApps::ViewTrailer(MoreAppsEntry& aMoreAppsButton) {
 }
 
 void MoreApps::OpenStoreURL() {
-  openLink("store page", currentStoreURL);
+  openLink(runtime(), "store page", currentStoreURL);
 }
 
 void MoreApps::OpenTrailerURL() {
-  openLink("trailer", currentTrailerURL);
+  openLink(runtime(), "trailer", currentTrailerURL);
 }
 
 void MoreApps::EnableMenu(bool aState) {
@@ -195,14 +195,14 @@ void MoreApps::EnableMenu(bool aState) {
 void MoreApps::Deactivate() {
   EnableMenu(true);
   setPanel(moreAppsPanel, std::nullopt, false);
-  LorekitInteractable::setCanInteract(true);
+  LorekitInteractable::setCanInteract(runtime(), true);
   setPanel(moreAppsPanel, 0.0f, std::nullopt);
 }
 
 void MoreApps::FailedDownloading() {
   show(failed, true);
   show(loading, false);
-  traceState("failed");
+  traceState(trace(), "failed");
 }
 
 void MoreApps::CancelMoreApps() {
@@ -219,5 +219,5 @@ void MoreApps::CancelMoreApps() {
   }
   // Opening shows the panel's object; closing hides it again, close button and all.
   gameObject()->SetActive(false);
-  traceState("closed");
+  traceState(trace(), "closed");
 }

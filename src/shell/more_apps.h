@@ -33,6 +33,10 @@
 #include "shell/file_downloader.h"
 #include "shell/menu.h"
 
+namespace engine {
+class Runtime;
+}
+
 // One promoted app on the panel; the template carries it and each entry is a copy.
 class MoreAppsEntry : public engine::Behaviour {
   ENGINE_CLASS(MoreAppsEntry, engine::Behaviour)
@@ -76,7 +80,7 @@ class MoreApps : public engine::Behaviour {
   std::string currentTrailerURL;
 
   // This app's part of the list downloaded in this run; none until a good list arrived.
-  static std::optional<nlohmann::json>& moreAppsJson();
+  static std::optional<nlohmann::json>& moreAppsJson(engine::Runtime& aRuntime);
 
   void Activate();
   void Deactivate();

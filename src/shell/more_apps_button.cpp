@@ -17,7 +17,7 @@ void MoreAppsButton::DeclareFields(engine::FieldList<MoreAppsButton>& fields) {
 }
 
 void MoreAppsButton::ActivateAgeGate() {
-  LorekitInteractable::setCanInteract(false);
+  LorekitInteractable::setCanInteract(runtime(), false);
   if (AgeGate* gate = ageGate.get())
     gate->Activate(liveAction(*this, &MoreAppsButton::GoToAndroidMoreAppsWebsite),
                    liveAction(*this, &MoreAppsButton::EnableInteractables),
@@ -25,12 +25,13 @@ void MoreAppsButton::ActivateAgeGate() {
 }
 
 void MoreAppsButton::GoToAndroidMoreAppsWebsite() {
-  openLink("more apps",
-           shell_settings::publisherPage(Platform::IsAmazon() ? "/moreapps/amazon.html"
-                                                              : "/moreapps/google.html"));
-  LorekitInteractable::setCanInteract(true);
+  openLink(runtime(), "more apps",
+           shell_settings::publisherPage(*world(), Platform::isAmazon(*world())
+                                                       ? "/moreapps/amazon.html"
+                                                       : "/moreapps/google.html"));
+  LorekitInteractable::setCanInteract(runtime(), true);
 }
 
 void MoreAppsButton::EnableInteractables() {
-  LorekitInteractable::setCanInteract(true);
+  LorekitInteractable::setCanInteract(runtime(), true);
 }

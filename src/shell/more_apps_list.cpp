@@ -49,10 +49,10 @@ std::string problem(const nlohmann::json& document, std::string_view appKey) {
   return {};
 }
 
-std::string address(std::string_view path) {
-  const std::string whole = shell_settings::setting(shell_settings::kMoreAppsListUrl);
+std::string address(const engine::World& world, std::string_view path) {
+  const std::string whole = shell_settings::setting(world, shell_settings::kMoreAppsListUrl);
   if (!whole.empty()) return whole;
-  return shell_settings::publisherPage(path);
+  return shell_settings::publisherPage(world, path);
 }
 
 }  // namespace more_apps_list

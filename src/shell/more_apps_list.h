@@ -11,6 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class World;
+}
+
 namespace more_apps_list {
 
 // More entries than a panel can show make the list count as broken.
@@ -24,6 +28,6 @@ std::string problem(const nlohmann::json& document, std::string_view appKey);
 
 // The list's address: the story setting "moreAppsListUrl" when it is given, else `path` on
 // the publisher site (https://<publisherHost><path>); empty without either.
-std::string address(std::string_view path);
+std::string address(const engine::World& world, std::string_view path);
 
 }  // namespace more_apps_list

@@ -67,26 +67,26 @@ void OptionsMenu::Update() {
 }
 
 void OptionsMenu::EnableOptionsMenu() {
-  LorekitInteractable::setCanInteract(false);
+  LorekitInteractable::setCanInteract(runtime(), false);
   show(optionsMenu, true);
 }
 
 void OptionsMenu::DisableOptionsMenu() {
-  LorekitInteractable::setCanInteract(true);
+  LorekitInteractable::setCanInteract(runtime(), true);
   show(optionsMenu, false);
   EnableMenu(true);
-  LorekitSoundManager::GetInstance().UnmuteChannel("voice");
+  LorekitSoundManager::of(runtime()).UnmuteChannel("voice");
 }
 
 void OptionsMenu::ActivateAgeGate() {
-  LorekitInteractable::setCanInteract(false);
+  LorekitInteractable::setCanInteract(runtime(), false);
   if (AgeGate* gate = ageGate.get())
     gate->Activate(liveAction(*this, &OptionsMenu::EnableOptionsMenu), nullptr, nullptr);
-  LorekitSoundManager::GetInstance().MuteChannel("voice");
+  LorekitSoundManager::of(runtime()).MuteChannel("voice");
 }
 
 void OptionsMenu::KeepInTouch() {
-  openLink("contact page", shell_settings::publisherPage("/contact-us"));
+  openLink(runtime(), "contact page", shell_settings::publisherPage(*world(), "/contact-us"));
 }
 
 void OptionsMenu::EnableFeedbackMenu() {
@@ -102,11 +102,13 @@ void OptionsMenu::DisableFeedbackMenu() {
 }
 
 void OptionsMenu::EnablePrivacyPolicy() {
-  openLink("privacy policy", shell_settings::publisherPage("/privacy-policy/"));
+  openLink(runtime(), "privacy policy",
+           shell_settings::publisherPage(*world(), "/privacy-policy/"));
 }
 
 void OptionsMenu::OnSealButtonPressed() {
-  openLink("certification seal page", shell_settings::setting(shell_settings::kSealPageUrl));
+  openLink(runtime(), "certification seal page",
+           shell_settings::setting(*world(), shell_settings::kSealPageUrl));
 }
 
 void OptionsMenu::DisablePrivacyPolicy() {
@@ -116,9 +118,10 @@ void OptionsMenu::DisablePrivacyPolicy() {
 }
 
 void OptionsMenu::MoreApps() {
-  openLink("more apps",
-           shell_settings::publisherPage(Platform::IsAmazon() ? "/moreapps/amazon.html"
-                                                              : "/moreapps/google.html"));
+  openLink(runtime(), "more apps",
+           shell_settings::publisherPage(*world(), Platform::isAmazon(*world())
+                                                       ? "/moreapps/amazon.html"
+                                                       : "/moreapps/google.html"));
 }
 
 void OptionsMenu::StartCredits() {
@@ -137,7 +140,8 @@ void OptionsMenu::EndCredits() {
 }
 
 void OptionsMenu::FaceBook() {
-  openLink("social-media page", shell_settings::setting(shell_settings::kSocialPageUrl));
+  openLink(runtime(), "social-media page",
+           shell_settings::setting(*world(), shell_settings::kSocialPageUrl));
 }
 
 void OptionsMenu::EnableMenu(bool aState) {

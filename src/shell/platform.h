@@ -4,11 +4,16 @@
 
 // The store the build is sold in. The edition is the story's build setting "storeEdition"
 // ("amazon" or "google", the default); nothing changes it while the app runs.
+namespace engine {
+class World;
+}
+
 class Platform : public engine::Behaviour {
   ENGINE_CLASS(Platform, engine::Behaviour)
  public:
-  static bool isAmazon();
-  static bool IsAmazon() { return isAmazon(); }
+  // For scripts: the edition of the current runtime's story (engine::Runtime::forStaticCall).
+  static bool IsAmazon();
+  static bool isAmazon(const engine::World& world);
 };
 
 // The hooks of a social-media kit: the shapes of its initialisation callbacks. Nothing

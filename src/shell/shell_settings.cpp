@@ -37,13 +37,12 @@ const bool kRegistered = engine::registerStoryValidator(
 
 }  // namespace
 
-std::string setting(const std::string& key) {
-  const engine::World* world = engine::runningWorld();
-  return world ? world->setting(key) : std::string();
+std::string setting(const engine::World& world, const std::string& key) {
+  return world.setting(key);
 }
 
-std::string publisherPage(std::string_view path) {
-  const std::string host = setting(kPublisherHost);
+std::string publisherPage(const engine::World& world, std::string_view path) {
+  const std::string host = setting(world, kPublisherHost);
   if (host.empty()) return {};
   return "https://" + host + std::string(path);
 }
@@ -70,17 +69,16 @@ void checkSettings(const std::string& file,
 
 }  // namespace shell_settings
 
-void openLink(std::string_view linkName, const std::string& url) {
+void openLink(engine::Runtime& runtime, std::string_view linkName, const std::string& url) {
   const std::string name(linkName);
   if (url.empty()) {
-    engine::logWarning("The link " + engine::quoted(name) + " has no address; nothing opened");
+    runtime.log().warning("The link " + engine::quoted(name) + " has no address; nothing opened");
     return;
   }
-  engine::Runtime* runtime = engine::Runtime::current();
-  if (runtime == nullptr) return;
-  if (engine::Status opened = runtime->platform().browser().open(url); !opened) {
-    engine::logWarning("The link " + engine::quoted(name) + " opened nothing: " + opened.message());
+  if (engine::Status opened = runtime.platform().browser().open(url); !opened) {
+    runtime.log().warning("The link " + engine::quoted(name) +
+                          " opened nothing: " + opened.message());
     return;
   }
-  if (engine::traceEnabled()) engine::traceEvent("link", {{"link", name}, {"url", url}});
+  if (runtime.trace().enabled()) runtime.trace().record("link", {{"link", name}, {"url", url}});
 }

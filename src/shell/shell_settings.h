@@ -14,6 +14,11 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Runtime;
+class World;
+}  // namespace engine
+
 namespace shell_settings {
 
 inline constexpr const char* kStoreEdition = "storeEdition";
@@ -22,11 +27,11 @@ inline constexpr const char* kSealPageUrl = "sealPageUrl";
 inline constexpr const char* kSocialPageUrl = "socialPageUrl";
 inline constexpr const char* kMoreAppsListUrl = "moreAppsListUrl";
 
-// The setting of the running story; empty when it is not set (or no story runs).
-std::string setting(const std::string& key);
+// The setting of the story `world` plays; empty when it is not set.
+std::string setting(const engine::World& world, const std::string& key);
 
 // The address of a page of the publisher site ("/contact-us"); empty without a host.
-std::string publisherPage(std::string_view path);
+std::string publisherPage(const engine::World& world, std::string_view path);
 
 // The problems of the settings, one "<file>: /settings/<key>: <message>" each.
 void checkSettings(const std::string& file,
@@ -38,5 +43,6 @@ void checkSettings(const std::string& file,
 // Opens an outbound address in the system's browser or store app, for the link named
 // `linkName`. An empty address or one that is not http or https opens nothing and logs a
 // warning naming the link; so does one the platform refuses. An opened link is traced
-// ("link"). Addresses go to the platform as they are, never through a shell.
-void openLink(std::string_view linkName, const std::string& url);
+// ("link"), all in the run of `runtime`. Addresses go to the platform as they are, never
+// through a shell.
+void openLink(engine::Runtime& runtime, std::string_view linkName, const std::string& url);

@@ -14,20 +14,19 @@ struct WatchKitInstance {
   engine::Ref<WatchKitTesselManager> instance;
 };
 
-WatchKitInstance* slot() {
-  engine::Runtime* runtime = engine::Runtime::current();
+WatchKitInstance* slot(engine::World* world) {
+  engine::Runtime* runtime = world ? world->runtimeIfAny() : nullptr;
   return runtime ? &runtime->service<WatchKitInstance>() : nullptr;
 }
 
 }  // namespace
 
-WatchKitTesselManager* WatchKitTesselManager::instance() {
-  WatchKitInstance* held = slot();
-  return held ? held->instance.get() : nullptr;
+WatchKitTesselManager* WatchKitTesselManager::instance(engine::Runtime& aRuntime) {
+  return aRuntime.service<WatchKitInstance>().instance.get();
 }
 
 void WatchKitTesselManager::Awake() {
-  WatchKitInstance* held = slot();
+  WatchKitInstance* held = slot(world());
   if (held == nullptr) return;
   WatchKitTesselManager* kept = held->instance.get();
   if (kept != nullptr && kept != this) {

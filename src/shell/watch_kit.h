@@ -7,6 +7,10 @@
 #include "engine/object/ref.h"
 #include "engine/scene/component.h"
 
+namespace engine {
+class Runtime;
+}
+
 // A message the watch companion can send: which object it is about and an identifier.
 struct WatchKitMessage {
   using Record = WatchKitMessage;
@@ -31,8 +35,8 @@ class WatchKitTesselManager : public engine::Behaviour {
   std::string m_appleGroup = "group.company.watchkittessel";
   std::vector<engine::Ref<engine::Animator>> animations;
 
-  // The one live manager of the running story; null when there is none.
-  static WatchKitTesselManager* instance();
+  // The one live manager of the run; null when there is none.
+  static WatchKitTesselManager* instance(engine::Runtime& aRuntime);
 
   static void DeclareFields(engine::FieldList<WatchKitTesselManager>& fields) {
     fields.stored<&WatchKitTesselManager::watchMessages>("watchMessages")

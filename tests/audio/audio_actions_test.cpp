@@ -73,7 +73,7 @@ TEST(PlaySoundAction, AnUnboundClipMakesTheChannelAndPlaysNothing) {
 TEST(ChunkActions, AChunkLoopsUntilAStopLoopingSoundForItsChannel) {
   SequenceFixture fx;
   fx.bind("chunk", "sound", sound_test::addCountingClip(fx.world, "count", 4.0f));
-  sound_test::TraceRecorder trace({"sound"});
+  sound_test::TraceRecorder trace(fx.runtime, {"sound"});
   fx.startJson(R"([
     {"class": "PlaySoundChunk", "eventGuid": "chunk", "channel": "voice", "loop": true,
      "volume": 0.5, "startTime": 1, "endTime": 1.5,
@@ -108,7 +108,7 @@ TEST(ChunkActions, AChunkLoopsUntilAStopLoopingSoundForItsChannel) {
 
 TEST(ChannelActions, StopSoundAndPriorityGoToTheManager) {
   SequenceFixture fx;
-  engine::LogCapture log;
+  engine::LogCapture log(fx.runtime.log());
   fx.startJson(R"([
     {"class": "StopSound", "channel": "ghost"},
     {"class": "SetAudioChannelPriority", "channel": "music", "priority": 200}
@@ -144,7 +144,7 @@ TEST(LerpSoundVolumeAction, WithoutFadeTimeTheFirstStepSetsTheFinalValue) {
 
 TEST(LerpSoundVolumeAction, OnAMissingChannelStartsFromMinusOneAndWarnsAtEveryStep) {
   SequenceFixture fx;
-  engine::LogCapture log;
+  engine::LogCapture log(fx.runtime.log());
   fx.startJson(R"([{"class": "LerpSoundVolume", "channelName": "ghost", "fadeTime": 0.5}])");
   for (int i = 0; i < 5; ++i) fx.step(kStep);
   EXPECT_FLOAT_EQ(fx.event<LerpSoundVolume>(0)->startValue, -1.0f);

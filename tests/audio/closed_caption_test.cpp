@@ -46,7 +46,7 @@ localization::TranslationTable table() {
 class Captions : public testing::Test {
  protected:
   Captions() {
-    localization_test::useTranslations(table());
+    localization_test::useTranslations(sound.runtime, table());
     auto strings = std::make_unique<engine::TextAsset>();
     strings->text = kCaptions;
     sound.world.resources().add("Strings", std::move(strings));
@@ -120,8 +120,8 @@ TEST_F(Captions, StoppingTheSoundDoesNotStopItsCaption) {
 }
 
 TEST_F(Captions, LinesFollowTheCurrentLanguageAndOtherLinesShowLiterally) {
-  localization_test::useTranslations(table(), "french");
-  engine::LogCapture log;
+  localization_test::useTranslations(sound.runtime, table(), "french");
+  engine::LogCapture log(sound.runtime.log());
   play(intro);
   sound.frame();
   EXPECT_EQ(box->text(), "Bienvenue\u00a0!");
@@ -161,7 +161,7 @@ TEST_F(Captions, ChunkPlaysStartTheCaptionOnceFromItsFirstLine) {
 }
 
 TEST_F(Captions, TheTraceRecordsEachLineShown) {
-  sound_test::TraceRecorder trace({"caption"});
+  sound_test::TraceRecorder trace(sound.runtime, {"caption"});
   play(intro);
   sound.frames(12);
   ASSERT_EQ(trace.records.size(), 3u);
@@ -179,7 +179,7 @@ TEST(CaptionLoading, TheResourceIsReadOnceWhenTheManagerIsMadeAndItsLinesAreLogg
               "<r><string id=\"a\">x</string><string id=\"b\" timings=\"1,5\">y\nz</string></r>");
   SoundTestWorld sound;
   sound.world.resources().setRoot(story.path());
-  engine::LogCapture log;
+  engine::LogCapture log(sound.runtime.log());
   manager();
   manager();
   ASSERT_EQ(log.lines().size(), 2u);
@@ -194,7 +194,7 @@ TEST(CaptionLoading, TheResourceIsReadOnceWhenTheManagerIsMadeAndItsLinesAreLogg
 
 TEST(CaptionLoading, WithoutACaptionResourceThereAreNoCaptionsAndNothingIsLogged) {
   SoundTestWorld sound;
-  engine::LogCapture log;
+  engine::LogCapture log(sound.runtime.log());
   EXPECT_TRUE(manager().ccMap.empty());
   EXPECT_TRUE(log.lines().empty());
 }

@@ -104,7 +104,7 @@ TEST(SoundManagerPlayback, StoppingAChannelEndsItsOneShotsToo) {
 
 TEST(SoundManagerPlayback, WithoutAClipOnlyTheChannelIsMade) {
   SoundTestWorld sound;
-  sound_test::TraceRecorder trace({"sound"});
+  sound_test::TraceRecorder trace(sound.runtime, {"sound"});
   manager().PlaySound(nullptr, "voice", true, 0.5f);
   manager().PlaySound(nullptr, "chunk", true, 0.0f, 1.0f, 0.5f);
   sound.frame();
@@ -183,7 +183,7 @@ TEST_F(ChunkPlayback, StartAndDurationAreClampedToTheClip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " .. " + std::to_string(c.end));
-    sound_test::TraceRecorder trace({"sound"});
+    sound_test::TraceRecorder trace(sound.runtime, {"sound"});
     manager().PlaySound(clip, "voice", false, c.start, c.end, 1.0f);
     ASSERT_EQ(trace.records.size(), 1u);
     EXPECT_EQ(trace.records[0]["start"], c.expectedStart);
@@ -247,7 +247,7 @@ TEST(SoundManagerMute, MuteStateBelongsToTheName) {
 
 TEST(SoundManagerChannels, SwapExchangesPlayersOnlyWhenBothNamesExist) {
   SoundTestWorld sound;
-  engine::LogCapture log;
+  engine::LogCapture log(sound.runtime.log());
   LorekitSoundManager& sounds = manager();
   sounds.SetChannelPriority("a", 1);
   sounds.SetChannelPriority("b", 2);
@@ -268,7 +268,7 @@ TEST(SoundManagerChannels, SwapExchangesPlayersOnlyWhenBothNamesExist) {
 
 TEST(SoundManagerChannels, OperationsOnAnUnknownChannelWarnAndMakeNoChannel) {
   SoundTestWorld sound;
-  engine::LogCapture log;
+  engine::LogCapture log(sound.runtime.log());
   LorekitSoundManager& sounds = manager();
   EXPECT_EQ(sounds.GetChannelVolume("ghost"), -1.0f);
   sounds.SetChannelVolume("ghost", 0.5f);
@@ -293,7 +293,7 @@ TEST(SoundManagerChannels, SetChannelPriorityMakesTheChannelAndPassesThePriority
 TEST(SoundManagerTrace, RecordsPlaysAndStops) {
   SoundTestWorld sound;
   engine::AudioClip* clip = sound.constantClip("VO_Intro", 0.5f, 2.0f);
-  sound_test::TraceRecorder trace({"sound", "sound_stop"});
+  sound_test::TraceRecorder trace(sound.runtime, {"sound", "sound_stop"});
   manager().MuteChannel("voice");
   manager().PlaySound(clip, "voice", false, 0.4f);
   manager().PlaySound(clip, "music", true, 0.25f, 1.0f, 0.4f);

@@ -3,6 +3,7 @@
 #include "audio/actions/lerp_sound_volume.h"
 #include "audio/sound_test_world.h"
 #include "engine/audio/allocation_counter.h"  // tests/engine/audio
+#include "lorekit/lorekit_sequence.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ TEST(SoundSteadyState, PlayingChannelsAndAFadeAllocateNothingPerFrame) {
   fade.fadeTime = 100;
   fade.startValue = 1;
   engine::GameObject* host = sound.world.createObject("Fader");
-  host->AddComponent<engine::Behaviour>()->StartRoutine(fade.LerpVolume());
+  fade.runner = host->AddComponent<Brimwood::Lorekit::LorekitSequence>();
+  fade.runner->StartRoutine(fade.LerpVolume());
   sound.device.reserveFrames(200 * sound_test::kFramesPerStep);
   sound.frames(10);
 

@@ -79,6 +79,8 @@ inline engine::AudioClip* addCountingClip(engine::World& world, const std::strin
 class SoundTestWorld {
  public:
   engine::Runtime runtime{exactMixing()};
+  // The tests reach the manager through its class-wide GetInstance, as scripts do.
+  engine::Runtime::Scope current{runtime};
   engine::World& world = runtime.world();
   engine::MemoryAudioDevice device{kRate};
   engine::AudioPump pump{world.mixer(), device};
@@ -136,25 +138,25 @@ class SoundTestWorld {
   engine::Behaviour* driver_ = world.createObject("Test Driver")->AddComponent<engine::Behaviour>();
 };
 
-// Collects the trace records of the given types while it lives.
+// Collects the trace records of the given types of a run while it lives.
 class TraceRecorder {
  public:
-  explicit TraceRecorder(std::vector<std::string> types) : types_(std::move(types)) {
-    engine::Runtime::require("TraceRecorder").trace().setSink([this](const nlohmann::json& record) {
+  TraceRecorder(engine::Runtime& runtime, std::vector<std::string> types)
+      : trace_(runtime.trace()), types_(std::move(types)) {
+    trace_.setSink([this](const nlohmann::json& record) {
       for (const std::string& type : types_) {
         if (record.at("type") == type) records.push_back(record);
       }
     });
   }
-  ~TraceRecorder() {
-    if (engine::Trace* trace = engine::Trace::current()) trace->setSink(nullptr);
-  }
+  ~TraceRecorder() { trace_.setSink(nullptr); }
   TraceRecorder(const TraceRecorder&) = delete;
   TraceRecorder& operator=(const TraceRecorder&) = delete;
 
   std::vector<nlohmann::json> records;
 
  private:
+  engine::Trace& trace_;
   std::vector<std::string> types_;
 };
 

@@ -176,7 +176,7 @@ TEST_F(ObjectModel, FindingSeesOnlyActiveObjects) {
 }
 
 TEST_F(ObjectModel, DestroyingATransformAloneIsRefused) {
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   GameObject* object = world.createObject("o");
   world.destroy(&object->transform());
   EXPECT_TRUE(Ref<engine::Transform>(&object->transform()));
@@ -222,7 +222,7 @@ TEST_F(ObjectModel, InheritedAndPrivateStepsRunAndAThrowingStepDoesNotStopTheOth
   world.createObject("plain")->AddComponent<DataOnly>();
   world.step(0.1f);
   calls.clear();
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   world.step(0.1f);
   world.step(0.1f);
   EXPECT_EQ(calls, (std::vector<std::string>{"thrower.Update", "heir.Update", "thrower.Update",
@@ -255,7 +255,7 @@ TEST_F(ObjectModel, StepsRunInWakeOrderAcrossStretchesOfOneClassAndPastAThrowInO
   world.createObject("p4")->AddComponent<PrivateStep>();
   world.step(0.1f);
   calls.clear();
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   world.step(0.1f);
   EXPECT_EQ(calls, (std::vector<std::string>{"p1.Update", "p2.Update", "p3.Update", "r.Update",
                                              "p4.Update"}));

@@ -99,7 +99,7 @@ TEST_F(Routines, StoppingDestroyingOrDeactivatingTheHostEndsRoutinesAndFreesThei
 }
 
 TEST_F(Routines, AnInactiveHostCannotStartRoutines) {
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   host->gameObject()->SetActive(false);
   EXPECT_FALSE(host->StartRoutine(host->everyFrame(1)));
   EXPECT_TRUE(steps.empty());
@@ -121,7 +121,7 @@ TEST_F(Routines, WaitsForAnOperationToBeDone) {
 }
 
 TEST_F(Routines, AnExceptionEndsTheRoutineWithAnErrorInTheLog) {
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   host->StartRoutine(host->failing());
   frames(2);
   ASSERT_EQ(log.lines().size(), 1u);

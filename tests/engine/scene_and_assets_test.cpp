@@ -62,7 +62,7 @@ TEST(Scenes, UnknownSceneOrIndexIsAnErrorAndTheSceneStays) {
   engine::Runtime runtime(twoScenes(built));
   World& world = runtime.world();
   ASSERT_TRUE(world.loadSceneNow("01_Intro"));
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   world.loadScene("03_Nowhere");
   world.loadScene(7);
   world.step(0.1f);

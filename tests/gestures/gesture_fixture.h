@@ -25,9 +25,11 @@ class GestureWorld {
       : runtime({}, std::move(platform)) {}
 
   engine::Runtime runtime;
+  // Tests call the class-wide script calls (GetInstance, canInteract) as scripts do.
+  engine::Runtime::Scope current{runtime};
   engine::World& world = runtime.world();
   sound_test::TraceRecorder trace{
-      {"trigger", "pinch_start", "pinch_end", "swipe", "shake", "tilt"}};
+      runtime, {"trigger", "pinch_start", "pinch_end", "swipe", "shake", "tilt"}};
 
   // The fingers down from the next frame on, all in the Moved phase (none lifted).
   void fingers(const std::vector<engine::Vector2>& positions) {

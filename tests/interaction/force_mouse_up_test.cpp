@@ -19,7 +19,7 @@ constexpr const char* kScript = R"([
 
 struct Bell {
   sequence_test::SequenceFixture fx;
-  sound_test::TraceRecorder trace{{"trigger"}};
+  sound_test::TraceRecorder trace{fx.runtime, {"trigger"}};
   LorekitTriggerOnClick* tap = fx.world.createObject("Bell")->AddComponent<LorekitTriggerOnClick>();
 
   Bell() { tap->aValue = "bell"; }

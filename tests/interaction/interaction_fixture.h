@@ -27,8 +27,10 @@ inline constexpr float kFrame = 1.0f / 30;
 class InteractionWorld {
  public:
   engine::Runtime runtime;
+  // Tests call the class-wide script calls (GetInstance, canInteract) as scripts do.
+  engine::Runtime::Scope current{runtime};
   engine::World& world = runtime.world();
-  sound_test::TraceRecorder trace{{"trigger", "sound", "drop", "receiver_count"}};
+  sound_test::TraceRecorder trace{runtime, {"trigger", "sound", "drop", "receiver_count"}};
 
   // An object at `position` with a box collider of `size` centred on it.
   engine::GameObject* object(const std::string& name, engine::Vector3 position,

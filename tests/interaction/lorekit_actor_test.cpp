@@ -97,7 +97,7 @@ TEST(LorekitActor, PlaySoundIgnoresAnythingButALiveClip) {
   engine::Ref<engine::Object> goneRef(gone);
   w.world.resources().Release(gone);
   ASSERT_FALSE(goneRef);
-  engine::LogCapture log;
+  engine::LogCapture log(w.runtime.log());
   for (engine::Ref<engine::Object> object :
        {engine::Ref<engine::Object>(picture), engine::Ref<engine::Object>(), goneRef}) {
     w.animationEvent(event("PlaySound", "sfx", 1, 1.0f, object));
@@ -109,11 +109,11 @@ TEST(LorekitActor, PlaySoundIgnoresAnythingButALiveClip) {
 TEST(LorekitActor, StopSoundEffectAndDebugLogForward) {
   ActorWorld w;
   w.actor->PlaySound(event("PlaySound", "sfx", 1, 1.0f, w.clip()));
-  engine::LogCapture log;
+  engine::LogCapture log(w.runtime.log());
   w.animationEvent(event("StopSoundEffect", "sfx"));
   w.animationEvent(event("DebugLog", "the bear waves"));
   EXPECT_TRUE(log.contains(engine::LogLevel::Info, "the bear waves"));
-  sound_test::TraceRecorder stops{{"sound_stop"}};
+  sound_test::TraceRecorder stops{w.runtime, {"sound_stop"}};
   w.actor->StopSoundEffect("sfx");
   ASSERT_EQ(stops.records.size(), 1u);
   EXPECT_EQ(stops.records[0].at("channel"), "sfx");

@@ -1,7 +1,7 @@
 #pragma once
 
-// Sets the device language of the running (headless) story, the way the player's --language
-// does, for one test; and puts a translation table of the test's own in place of the story's.
+// Sets the device language of a (headless) run, the way the player's --language does, for
+// one test; and puts a translation table of the test's own in place of the story's.
 
 #include <string>
 #include <utility>
@@ -15,9 +15,8 @@ namespace localization_test {
 
 class DeviceLanguageOverride {
  public:
-  explicit DeviceLanguageOverride(std::string language)
-      : platform_(dynamic_cast<engine::HeadlessPlatform&>(
-            engine::Runtime::require("DeviceLanguageOverride").platform())),
+  DeviceLanguageOverride(engine::Runtime& runtime, std::string language)
+      : platform_(dynamic_cast<engine::HeadlessPlatform&>(runtime.platform())),
         saved_(std::exchange(platform_.device().preferredLanguages, {std::move(language)})) {}
   ~DeviceLanguageOverride() { platform_.device().preferredLanguages = saved_; }
   DeviceLanguageOverride(const DeviceLanguageOverride&) = delete;
@@ -28,12 +27,11 @@ class DeviceLanguageOverride {
   std::vector<std::string> saved_;
 };
 
-// The running story's translations become `table`, and its current language `language`
-// ("english", as before any Localization has started).
-inline void useTranslations(localization::TranslationTable table,
+// The run's translations become `table`, and its current language `language` ("english", as
+// before any Localization has started).
+inline void useTranslations(engine::Runtime& runtime, localization::TranslationTable table,
                             std::string language = "english") {
-  localization::LocalizationState& state =
-      localization::stateOf(engine::Runtime::require("useTranslations"));
+  localization::LocalizationState& state = localization::stateOf(runtime);
   state.translations = std::move(table);
   state.currentLanguage = std::move(language);
 }

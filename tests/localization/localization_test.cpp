@@ -62,9 +62,11 @@ engine::Text* addLabel(engine::World& world, const std::string& name, const std:
 // A fresh run whose story holds the test table, with the current language `language`.
 struct TestRun {
   explicit TestRun(std::string language = "english") {
-    localization_test::useTranslations(testTable(), std::move(language));
+    localization_test::useTranslations(runtime, testTable(), std::move(language));
   }
   engine::Runtime runtime;
+  // The tests call the class-wide lookups, as scripts do.
+  engine::Runtime::Scope current{runtime};
   engine::World& world = runtime.world();
 };
 
@@ -90,9 +92,9 @@ TEST_F(LocalizationComponent, ChoosesTheLanguageOfTheDeviceAndShowsTheTextInIt) 
     SCOPED_TRACE(c.device);
     TestRun run;
     engine::World& world = run.world;
-    DeviceLanguageOverride device(c.device);
+    DeviceLanguageOverride device(run.runtime, c.device);
     engine::Text* label = addLabel(world, "Label", "HELLO");
-    engine::LogCapture capture;
+    engine::LogCapture capture(run.runtime.log());
 
     world.step(1.0f / 30);
 
@@ -110,7 +112,7 @@ TEST_F(LocalizationComponent, ChoosesTheLanguageOfTheDeviceAndShowsTheTextInIt) 
 TEST_F(LocalizationComponent, LookupsAreInEnglishUntilTheFirstComponentStartsThenInItsLanguage) {
   TestRun run;
   engine::World& world = run.world;
-  DeviceLanguageOverride device("fr_FR.UTF-8");
+  DeviceLanguageOverride device(run.runtime, "fr_FR.UTF-8");
   engine::Text* label = addLabel(world, "Label", "HELLO");
   label->gameObject()->SetActive(false);
   engine::Text* caption = world.createObject("Caption")->AddComponent<engine::Text>();
@@ -124,7 +126,7 @@ TEST_F(LocalizationComponent, LookupsAreInEnglishUntilTheFirstComponentStartsThe
   EXPECT_EQ(Localization::CurrentLanguage(), "french");
   EXPECT_EQ(label->text(), "Bonjour\u00a0!");
 
-  engine::LogCapture capture;
+  engine::LogCapture capture(run.runtime.log());
   Localization::LocalizeText(*caption, "TWICE");
   EXPECT_EQ(caption->text(), "définitif");
   const std::vector<LogLine> expected{{LogLevel::Info, "Localization->id: TWICE"},
@@ -135,10 +137,10 @@ TEST_F(LocalizationComponent, LookupsAreInEnglishUntilTheFirstComponentStartsThe
 TEST_F(LocalizationComponent, AnUnknownIdLeavesTheAuthoredTextAndTheEngineLogsTheError) {
   TestRun run;
   engine::World& world = run.world;
-  DeviceLanguageOverride device("en");
+  DeviceLanguageOverride device(run.runtime, "en");
   engine::Text* broken = addLabel(world, "Broken", "NOT-AN-ID", "Authored label");
   engine::Text* fine = addLabel(world, "Fine", "HELLO");
-  engine::LogCapture capture;
+  engine::LogCapture capture(run.runtime.log());
 
   world.step(1.0f / 30);
 
@@ -174,7 +176,7 @@ TEST_F(LocalizationComponent, AFailedLookupThrowsAndLeavesTheWidgetAsItWas) {
     engine::World& world = run.world;
     engine::Text* caption = world.createObject("Caption")->AddComponent<engine::Text>();
     caption->setText("Shh… the kitten is sleeping.");
-    engine::LogCapture capture;
+    engine::LogCapture capture(run.runtime.log());
 
     try {
       Localization::LocalizeText(*caption, c.id);
@@ -193,17 +195,17 @@ TEST_F(LocalizationComponent, AFailedLookupThrowsAndLeavesTheWidgetAsItWas) {
 TEST_F(LocalizationComponent, AnIdAssignedTwiceGivesTheTextAssignedLast) {
   TestRun run;
   EXPECT_EQ(Localization::ResolveStringValue("TWICE"), "final");
-  localization_test::useTranslations(testTable(), "portuguese");
+  localization_test::useTranslations(run.runtime, testTable(), "portuguese");
   EXPECT_EQ(Localization::ResolveStringValue("TWICE"), "final, pt");
 }
 
 TEST_F(LocalizationComponent, KeepsUnicodeIdsAndTextsByteForByte) {
   TestRun run;
   engine::World& world = run.world;
-  DeviceLanguageOverride device("fr");
+  DeviceLanguageOverride device(run.runtime, "fr");
   // Curly apostrophe in the id; apostrophes, ellipsis, tab and no-break space in the text.
   engine::Text* label = addLabel(world, "Label", "IT\xE2\x80\x99S-TIME-TO");
-  engine::LogCapture capture;
+  engine::LogCapture capture(run.runtime.log());
 
   world.step(1.0f / 30);
 
@@ -218,9 +220,9 @@ TEST_F(LocalizationComponent, KeepsUnicodeIdsAndTextsByteForByte) {
 TEST_F(LocalizationComponent, WithoutATextWidgetItChoosesTheLanguageAndWarns) {
   TestRun run;
   engine::World& world = run.world;
-  DeviceLanguageOverride device("de");
+  DeviceLanguageOverride device(run.runtime, "de");
   world.createObject("Sign")->AddComponent<Localization>()->id = "HELLO";
-  engine::LogCapture capture;
+  engine::LogCapture capture(run.runtime.log());
 
   world.step(1.0f / 30);
 
@@ -259,6 +261,7 @@ TEST_F(StoryTranslations, AreReadOnFirstUseAndNeverChangeAfterwards) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Runtime runtime;
+    engine::Runtime::Scope current(runtime);  // the lookups below are the class-wide ones
     engine::World& world = runtime.world();
     if (c.fromStoryFolder) {
       world.resources().setRoot(kSampleStory);
@@ -266,7 +269,7 @@ TEST_F(StoryTranslations, AreReadOnFirstUseAndNeverChangeAfterwards) {
       world.resources().add("Translations", textAsset(kTableJson));
     }
     {
-      engine::LogCapture capture;
+      engine::LogCapture capture(runtime.log());
       EXPECT_EQ(Localization::ResolveStringValue(c.id), c.english);
       EXPECT_EQ(Localization::Translations().size(), 5u);
       EXPECT_TRUE(capture.lines().empty());
@@ -279,7 +282,7 @@ TEST_F(StoryTranslations, AreReadOnFirstUseAndNeverChangeAfterwards) {
     // Each run reads its own story's table.
     engine::Runtime other;
     other.world().resources().add("Translations", textAsset(R"({"languages": {}})"));
-    EXPECT_TRUE(Localization::Translations().empty());
+    EXPECT_TRUE(localization::translationsOf(other).empty());
   }
 }
 
@@ -304,8 +307,9 @@ TEST_F(StoryTranslations, WithoutAReadableTableOneErrorIsLoggedAndEveryLookupFai
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Runtime runtime;
+    engine::Runtime::Scope current(runtime);  // the lookups below are the class-wide ones
     if (c.withStory) runtime.world().resources().setRoot(c.root);
-    engine::LogCapture capture;
+    engine::LogCapture capture(runtime.log());
 
     EXPECT_THROW(Localization::ResolveStringValue("HELLO"), LocalizationError);
     EXPECT_THROW(Localization::ResolveStringValue("HELLO"), LocalizationError);

@@ -44,7 +44,7 @@ TEST(LocalizedSpriteFiles, ASceneNamesTheSpritesByPathAndTheDeviceLanguagePicksO
       "children": [{"name": "Picture", "components": [{"class": "Image"}]}]}]})";
   engine::Runtime runtime;
   engine::World& world = runtime.world();
-  DeviceLanguageOverride device("fr_CA");
+  DeviceLanguageOverride device(runtime, "fr_CA");
   world.resources().setRoot(story.path());
   auto objects = engine::loadSceneText(scene, "scenes/Shop.json", world.resources());
   ASSERT_TRUE(objects.ok()) << objects.error().message;

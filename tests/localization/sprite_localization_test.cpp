@@ -73,7 +73,7 @@ TEST_F(LocalizedSprites, EveryFrameShowTheSpriteOfTheDeviceLanguage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
-    DeviceLanguageOverride device(c.device);
+    DeviceLanguageOverride device(runtime_, c.device);
     engine::GameObject* sign = world_.createObject("Sign");
     auto* image = sign->AddComponent<engine::Image>();
     withSprites(sign->AddComponent<SpriteLocalization>());
@@ -81,7 +81,7 @@ TEST_F(LocalizedSprites, EveryFrameShowTheSpriteOfTheDeviceLanguage) {
     auto* renderer = poster->AddComponent<engine::SpriteRenderer>();
     renderer->setSprite(sprite("authored"));
     withSprites(poster->AddComponent<test>());
-    engine::LogCapture capture;
+    engine::LogCapture capture(runtime_.log());
 
     world_.step(kFrame);
     world_.step(kFrame);
@@ -97,7 +97,7 @@ TEST_F(LocalizedSprites, EveryFrameShowTheSpriteOfTheDeviceLanguage) {
 }
 
 TEST_F(LocalizedSprites, AnImageOnTheOwnObjectComesFirstThenOneOnAnInactiveChild) {
-  DeviceLanguageOverride device("fr");
+  DeviceLanguageOverride device(runtime_, "fr");
   engine::GameObject* sign = world_.createObject("Sign");
   auto* localization = withSprites(sign->AddComponent<SpriteLocalization>());
   auto child = std::make_unique<engine::GameObject>("Picture");
@@ -117,10 +117,10 @@ TEST_F(LocalizedSprites, AnImageOnTheOwnObjectComesFirstThenOneOnAnInactiveChild
 }
 
 TEST_F(LocalizedSprites, WithoutAnImageOneWarningIsLoggedUntilAnImageAppears) {
-  DeviceLanguageOverride device("es");
+  DeviceLanguageOverride device(runtime_, "es");
   engine::GameObject* sign = world_.createObject("Sign");
   withSprites(sign->AddComponent<SpriteLocalization>());
-  engine::LogCapture capture;
+  engine::LogCapture capture(runtime_.log());
 
   for (int frame = 0; frame < 3; ++frame) world_.step(kFrame);
   const std::vector<LogLine> warned{
@@ -135,12 +135,12 @@ TEST_F(LocalizedSprites, WithoutAnImageOneWarningIsLoggedUntilAnImageAppears) {
 }
 
 TEST_F(LocalizedSprites, SceneSpritesLookOnlyOnTheirOwnObject) {
-  DeviceLanguageOverride device("de");
+  DeviceLanguageOverride device(runtime_, "de");
   engine::GameObject* poster = world_.createObject("Poster");
   auto* localization = withSprites(poster->AddComponent<test>());
   auto* childRenderer = poster->addChild(std::make_unique<engine::GameObject>("Child"))
                             ->AddComponent<engine::SpriteRenderer>();
-  engine::LogCapture capture;
+  engine::LogCapture capture(runtime_.log());
 
   world_.step(kFrame);
   EXPECT_EQ(shown(childRenderer->sprite()), "<none>");

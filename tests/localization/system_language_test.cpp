@@ -66,14 +66,15 @@ TEST(DeviceLanguageDetection, TheFirstLanguageThePlatformPrefersDecides) {
     engine::HeadlessPlatformSettings settings;
     settings.device.preferredLanguages = c.preferred;
     engine::Runtime runtime({}, std::make_unique<engine::HeadlessPlatform>(settings));
-    EXPECT_EQ(deviceLanguage().name, c.name);
+    EXPECT_EQ(deviceLanguage(runtime.platform().device()).name, c.name);
   }
 }
 
 TEST(DeviceLanguageDetection, TheMachineIsNeverAskedHeadless) {
   // Whatever this process's locale, a headless run without a language plays in English.
   engine::Runtime runtime;
-  EXPECT_EQ(deviceLanguage(), (DeviceLanguage{SystemLanguage::English, "English"}));
+  EXPECT_EQ(deviceLanguage(runtime.platform().device()),
+            (DeviceLanguage{SystemLanguage::English, "English"}));
 }
 
 TEST(DeviceLanguageDetection, ChoosesTheKeyAndTheLinesOfEachLanguage) {

@@ -95,7 +95,7 @@ TEST_F(Controller, ATemplateIsClonedWhenItsTurnComesAndItsBindingsComeFromTheClo
 
   frame();
   EXPECT_FALSE(templ->alreadyInitialized);  // not before its turn
-  LorekitDispatch::GetInstance().Trigger("open", "template");
+  LorekitDispatch::of(runtime).Trigger("open", "template");
   frame();  // the waiting sequence ends; the template is cloned and initialised
   LorekitSequence* clone = c->allSequences[1].sequence.get();
   ASSERT_NE(clone, nullptr);
@@ -125,7 +125,7 @@ TEST_F(Controller, ATemplateHoldingItsOwnControllerIsRefusedAndCountsAsFinished)
     c->identifier = "self-holding";
     c->allSequences = {{templ, true}, {after}};
     const size_t roots = w.rootCount();
-    engine::LogCapture log;
+    engine::LogCapture log(own.log());
 
     w.step(kFrame);  // Start refuses the template; it counts as finished
     EXPECT_EQ(log.count(engine::LogLevel::Error,
@@ -147,7 +147,7 @@ TEST_F(Controller, AValueArrivingDuringTheUnloadGoesToTheNextContainer) {
   LorekitSequence* second = addSequence(world, "second", "second");
   controller("during-unload", {{first, false, Behavior::Destroy}, {second}});
   frame();
-  LorekitDispatch::GetInstance().Trigger("open", "during-unload");
+  LorekitDispatch::of(runtime).Trigger("open", "during-unload");
   frame();
   frame();
   EXPECT_EQ(journal(), (std::vector<std::string>{"first", "second"}));
@@ -200,7 +200,7 @@ TEST(Dispatch, TheLatestRegistrationWinsInPlaceAndDeadControllersAreSkipped) {
     c->allSequences = {{s}};
     return c;
   };
-  auto& dispatch = LorekitDispatch::GetInstance();
+  auto& dispatch = LorekitDispatch::of(runtime);
   makeController("dispatch-a", "a1");
   world.step(kFrame);
   auto* b = makeController("dispatch-b", "b");
@@ -230,7 +230,7 @@ TEST(Dispatch, DeadControllersAreDroppedAndTheirIdentifierJoinsAgainAtTheEnd) {
     c->identifier = id;
     return c;
   };
-  auto& dispatch = LorekitDispatch::GetInstance();
+  auto& dispatch = LorekitDispatch::of(runtime);
   auto* first = makeController("drop-a");
   makeController("drop-b");
   makeController("drop-c");

@@ -17,7 +17,7 @@ class RegisteringTrigger : public Brimwood::Lorekit::LorekitTrigger {
   static inline Brimwood::Lorekit::LorekitController* toRegister = nullptr;
   void ActivateTrigger(const std::string*) override {
     if (toRegister != nullptr)
-      Brimwood::Lorekit::LorekitDispatch::GetInstance().RegisterController(*toRegister);
+      Brimwood::Lorekit::LorekitDispatch::of(runtime()).RegisterController(*toRegister);
     toRegister = nullptr;
   }
 };
@@ -86,7 +86,7 @@ std::string play(const BroadcastCase& c) {
   std::string transcript;
   for (const std::string& step : words(c.steps)) {
     if (step != "|") {
-      LorekitDispatch::GetInstance().Trigger(step, false);
+      LorekitDispatch::of(runtime).Trigger(step, false);
       continue;
     }
     journal().clear();
@@ -111,7 +111,9 @@ TEST(Dispatch, EveryValueThatCanChangeATriggerReachesIt) {
   for (const BroadcastCase& c : cases) EXPECT_EQ(play(c), c.transcript) << c.name;
 }
 
-TEST(Dispatch, AControllerRegisteredDuringABroadcastHearsTheValue) {
+// A controller that registers another while it handles a value: the walk over the
+// controllers goes on over the list as it was, and the new one hears the values after.
+TEST(Dispatch, AControllerRegisteredDuringABroadcastHearsTheValuesAfterIt) {
   engine::Runtime runtime;
   engine::World& world = runtime.world();
   addScript(world, "registers", events(std::make_unique<RegisteringTrigger>()));
@@ -128,11 +130,12 @@ TEST(Dispatch, AControllerRegisteredDuringABroadcastHearsTheValue) {
   late->allSequences = {{gated}};
   RegisteringTrigger::toRegister = late;
 
-  LorekitDispatch::GetInstance().Trigger("go", false);
-  LorekitDispatch::GetInstance().Trigger("again", false);
+  LorekitDispatch::of(runtime).Trigger("go", false);
+  LorekitDispatch::of(runtime).Trigger("again", false);
   auto* gate = static_cast<GateTrigger*>(gated->currentTrigger());
   ASSERT_NE(gate, nullptr);
-  EXPECT_EQ(gate->received, (std::vector<std::string>{"go", "again"}));
+  EXPECT_EQ(gate->received, (std::vector<std::string>{"again"}));
+  EXPECT_EQ(LorekitDispatch::of(runtime).allControllers().size(), 2u);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(ScriptFiles, AScriptBehindALinkOutOfTheStoryIsRefusedWithAnError) {
   engine::World& world = runtime.world();
   world.resources().setRoot(root);
   LorekitSequence* sequence = spine_test::addSequence(world, "page", "linked/page");
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   sequence->Initialize();
   std::filesystem::remove_all(outside);
   EXPECT_FALSE(sequence->allActions.has_value());

@@ -77,6 +77,8 @@ class SequenceFixture {
   }
 
   engine::Runtime runtime;
+  // Tests call the class-wide script calls (GetInstance, canInteract) as scripts do.
+  engine::Runtime::Scope current{runtime};
 
   engine::World& world = runtime.world();
   Brimwood::Lorekit::LorekitSequence* sequence = nullptr;

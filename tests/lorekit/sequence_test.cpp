@@ -115,7 +115,7 @@ TEST_F(Sequence, BranchResults) {
 }
 
 TEST_F(Sequence, ACycleOfActionsAndBranchesIsCutEachFrameWithAnError) {
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   LorekitSequence* s = load(events(record("spin"), jump(0)));
   EXPECT_FALSE(s->SequenceUpdate());
   ASSERT_EQ(log.lines().size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(Sequence, ACycleOfActionsAndBranchesIsCutEachFrameWithAnError) {
 }
 
 TEST_F(Sequence, ABrokenEntryIsReportedAndPassedOver) {
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   auto list = events(record("A"));
   list.push_back(nullptr);
   list.push_back(record("C"));
@@ -139,7 +139,7 @@ TEST_F(Sequence, ABrokenEntryIsReportedAndPassedOver) {
 TEST_F(Sequence, InitializingTwiceWarnsAndKeepsTheFirstState) {
   LorekitSequence* s = load(events(record("A")));
   s->runtimeObjects["kept"] = nullptr;
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   s->Initialize();
   EXPECT_TRUE(
       log.contains(engine::LogLevel::Warning,

@@ -57,8 +57,7 @@ TEST_F(LoadVariantsTest, TheMemoryIsReadOncePerRunAndEveryLoaderOfTheRunHoldsThe
   platform.device().systemMemoryMb = 8192;  // a later reading would say "hd"
   LoadVariants* later = addLoader(run, "later");
   EXPECT_EQ(later->activeVariants, std::vector<std::string>{"sd"});
-  engine::Runtime::Scope scope(run.runtime());
-  EXPECT_EQ(LoadVariants::quality(), Quality::SD);
+  EXPECT_EQ(LoadVariants::quality(run.runtime()), Quality::SD);
 
   BundleRun nextRun(story.path(), cache.path(), true, 8192);
   EXPECT_EQ(addLoader(nextRun)->activeVariants, std::vector<std::string>{"hd"});

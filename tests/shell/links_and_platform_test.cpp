@@ -105,7 +105,7 @@ TEST(WatchKitTesselManager, TheFirstManagerOfTheRunStaysAndLaterCopiesRemoveThem
   EXPECT_FALSE(copy->isAlive());
   world.step(0.1f);
   ASSERT_EQ(world.findAllComponents<WatchKitTesselManager>().size(), 1u);
-  EXPECT_EQ(WatchKitTesselManager::instance(), first);
+  EXPECT_EQ(WatchKitTesselManager::instance(runtime), first);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class PanelRun {
  public:
   explicit PanelRun(std::string listUrl, std::map<std::string, std::string> extraSettings = {})
       : runtime_(settings(std::move(listUrl), std::move(extraSettings)), platform()) {
-    Brimwood::Lorekit::LorekitInteractable::setCanInteract(true);
+    Brimwood::Lorekit::LorekitInteractable::setCanInteract(runtime_, true);
     runtime_.log().addSink([this](engine::LogLevel level, std::string_view message) {
       if (level == engine::LogLevel::Warning) warnings.emplace_back(message);
     });

@@ -14,8 +14,8 @@ using more_apps_test::pngOf;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-bool canInteract() {
-  return Brimwood::Lorekit::LorekitInteractable::canInteract();
+bool canInteract(engine::Runtime& runtime) {
+  return Brimwood::Lorekit::LorekitInteractable::canInteract(runtime);
 }
 
 class MoreAppsTest : public ::testing::Test {
@@ -38,7 +38,7 @@ TEST_F(MoreAppsTest, EntriesFollowTheListAndThePanelShowsOnceEveryPictureCalledB
              entryJson("slow", server.url("/stall"))});
   PanelRun run(listUrl());
   run.open();
-  EXPECT_FALSE(canInteract());
+  EXPECT_FALSE(canInteract(run.runtime()));
   EXPECT_TRUE(run.loading->activeSelf());
   ASSERT_TRUE(run.frameUntil([&] { return run.panel->loadedAppCount == 3; }));
   // The stalled picture holds the panel back while frames go on.
@@ -89,7 +89,7 @@ TEST_F(MoreAppsTest, TheListIsDownloadedOncePerRunAndThePicturesAtEveryBuild) {
   EXPECT_TRUE(run.shown());
 
   run.cancel();
-  EXPECT_TRUE(canInteract());
+  EXPECT_TRUE(canInteract(run.runtime()));
   EXPECT_EQ(run.group->alpha, 0);
   EXPECT_FALSE(run.group->blocksRaycasts);
   EXPECT_TRUE(run.entryIds().empty());
@@ -156,7 +156,7 @@ TEST_F(MoreAppsTest, AListThatCannotBeHadOrIsNotAListShowsTheFailureNoticeWithOn
     EXPECT_TRUE(run.entryIds().empty());
     ASSERT_EQ(run.warnings.size(), 1u);
     EXPECT_THAT(run.warnings[0], HasSubstr(c.warning));
-    EXPECT_FALSE(MoreApps::moreAppsJson().has_value());
+    EXPECT_FALSE(MoreApps::moreAppsJson(run.runtime()).has_value());
   }
 }
 
@@ -246,9 +246,9 @@ TEST(MoreAppsButtonTest, OpensTheEditionsPageAndGivesInteractionBackHoweverTheGa
     auto* button = run.world().createObject("MoreAppsButton")->AddComponent<MoreAppsButton>();
     button->ageGate = run.gate;
     button->ActivateAgeGate();
-    EXPECT_FALSE(canInteract());
+    EXPECT_FALSE(canInteract(run.runtime()));
     run.answerGate(c.age);
-    EXPECT_TRUE(canInteract());
+    EXPECT_TRUE(canInteract(run.runtime()));
     EXPECT_EQ(run.opened(), c.opened);
   }
   // Closed without an answer.
@@ -258,7 +258,7 @@ TEST(MoreAppsButtonTest, OpensTheEditionsPageAndGivesInteractionBackHoweverTheGa
   button->ageGate = run.gate;
   button->ActivateAgeGate();
   run.gate->Deactivate();
-  EXPECT_TRUE(canInteract());
+  EXPECT_TRUE(canInteract(run.runtime()));
   EXPECT_TRUE(run.opened().empty());
 }
 

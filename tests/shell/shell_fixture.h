@@ -51,8 +51,11 @@ class ShellWorld {
     return made;
   }();
   engine::Runtime runtime;
+  // Tests call the class-wide script calls (GetInstance, canInteract) as scripts do.
+  engine::Runtime::Scope current{runtime};
   engine::World& world = runtime.world();
-  sound_test::TraceRecorder trace{{"menu", "scene_change", "age_gate", "link", "quit_requested"}};
+  sound_test::TraceRecorder trace{runtime,
+                                  {"menu", "scene_change", "age_gate", "link", "quit_requested"}};
   engine::GameObject* ui = nullptr;
   Menu* menu = nullptr;
   PinchGesture* pinchGesture = nullptr;
@@ -131,7 +134,7 @@ class ShellWorld {
   }
 
   float clipTime() { return menu->targetAnimation.get()->state("menu_slide")->time; }
-  bool canInteract() const { return Brimwood::Lorekit::LorekitInteractable::canInteract(); }
+  bool canInteract() { return Brimwood::Lorekit::LorekitInteractable::canInteract(runtime); }
   bool voiceMuted() const {
     const auto& muted = Brimwood::Lorekit::LorekitSoundManager::GetInstance().mutedChannels;
     return std::any_of(muted.begin(), muted.end(),

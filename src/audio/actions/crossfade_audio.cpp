@@ -11,7 +11,7 @@ namespace Brimwood::Lorekit {
 void CrossfadeAudio::DoEnable(LorekitSequence& aParentSequence) {
   // A jump back that runs this clone again starts a new crossfade, not the end of the last.
   completedFades = 0;
-  LorekitSoundManager& manager = LorekitSoundManager::GetInstance();
+  LorekitSoundManager& manager = LorekitSoundManager::of(runtime());
   manager.PlaySound(newSound.GetData().get(), kCrossfadeChannel, newSoundLoop, newSoundStartVolume);
   startFadeDownValue = manager.GetChannelVolume(channel);
   startFadeUpValue = manager.GetChannelVolume(kCrossfadeChannel);
@@ -25,13 +25,13 @@ engine::Routine CrossfadeAudio::LerpVolume(std::string aChannelName, float aStar
   float elapsed = 0.0f;
   while (elapsed <= fadeTime) {
     const float fraction = fadeFraction(elapsed, fadeTime);
-    LorekitSoundManager::GetInstance().SetChannelVolume(
+    LorekitSoundManager::of(runtime()).SetChannelVolume(
         aChannelName, aStartValue + (aEndValue - aStartValue) * fraction);
-    elapsed += currentFrameSeconds();
+    elapsed += currentFrameSeconds(world());
     co_await engine::NextFrame{};
   }
   if (++completedFades < 2) co_return;
-  LorekitSoundManager& manager = LorekitSoundManager::GetInstance();
+  LorekitSoundManager& manager = LorekitSoundManager::of(runtime());
   manager.SetChannelVolume(kCrossfadeChannel, newSoundFinalVolume);
   manager.SetChannelVolume(channel, 0.0f);
   manager.SwapAudioChannels(kCrossfadeChannel, channel);

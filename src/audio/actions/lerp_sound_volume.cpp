@@ -9,7 +9,7 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LerpSoundVolume, "Brimwood.Lorekit.LerpSo
 namespace Brimwood::Lorekit {
 
 void LerpSoundVolume::DoEnable(LorekitSequence& aParentSequence) {
-  startValue = LorekitSoundManager::GetInstance().GetChannelVolume(channelName);
+  startValue = LorekitSoundManager::of(runtime()).GetChannelVolume(channelName);
   aParentSequence.StartRoutine(LerpVolume());
 }
 
@@ -17,12 +17,12 @@ engine::Routine LerpSoundVolume::LerpVolume() {
   float elapsed = 0.0f;
   while (elapsed <= fadeTime) {
     const float fraction = fadeFraction(elapsed, fadeTime);
-    LorekitSoundManager::GetInstance().SetChannelVolume(
+    LorekitSoundManager::of(runtime()).SetChannelVolume(
         channelName, startValue + (finalValue - startValue) * fraction);
-    elapsed += currentFrameSeconds();
+    elapsed += currentFrameSeconds(world());
     co_await engine::NextFrame{};
   }
-  LorekitSoundManager::GetInstance().SetChannelVolume(channelName, finalValue);
+  LorekitSoundManager::of(runtime()).SetChannelVolume(channelName, finalValue);
 }
 
 }  // namespace Brimwood::Lorekit

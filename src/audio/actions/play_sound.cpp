@@ -7,7 +7,7 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::PlaySound, "Brimwood.Lorekit.PlaySound")
 namespace Brimwood::Lorekit {
 
 void PlaySound::DoEnable(LorekitSequence&) {
-  LorekitSoundManager::GetInstance().PlaySound(sound.GetData().get(), channel, loop, volume);
+  LorekitSoundManager::of(runtime()).PlaySound(sound.GetData().get(), channel, loop, volume);
 }
 
 }  // namespace Brimwood::Lorekit

@@ -7,7 +7,7 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::PlaySoundChunk, "Brimwood.Lorekit.PlaySou
 namespace Brimwood::Lorekit {
 
 void PlaySoundChunk::DoEnable(LorekitSequence&) {
-  LorekitSoundManager::GetInstance().PlaySound(sound.GetData().get(), channel, loop, startTime,
+  LorekitSoundManager::of(runtime()).PlaySound(sound.GetData().get(), channel, loop, startTime,
                                                endTime, volume);
 }
 

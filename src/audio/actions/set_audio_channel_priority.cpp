@@ -8,7 +8,7 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::SetAudioChannelPriority,
 namespace Brimwood::Lorekit {
 
 void SetAudioChannelPriority::DoEnable(LorekitSequence&) {
-  LorekitSoundManager::GetInstance().SetChannelPriority(channel, priority);
+  LorekitSoundManager::of(runtime()).SetChannelPriority(channel, priority);
 }
 
 }  // namespace Brimwood::Lorekit

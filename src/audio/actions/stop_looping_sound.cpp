@@ -7,7 +7,7 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::StopLoopingSound, "Brimwood.Lorekit.StopL
 namespace Brimwood::Lorekit {
 
 void StopLoopingSound::DoEnable(LorekitSequence&) {
-  LorekitSoundManager::GetInstance().StopLooping(channel);
+  LorekitSoundManager::of(runtime()).StopLooping(channel);
 }
 
 }  // namespace Brimwood::Lorekit

@@ -7,7 +7,7 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::StopSound, "Brimwood.Lorekit.StopSound")
 namespace Brimwood::Lorekit {
 
 void StopSound::DoEnable(LorekitSequence&) {
-  LorekitSoundManager::GetInstance().StopSoundEffect(channel);
+  LorekitSoundManager::of(runtime()).StopSoundEffect(channel);
 }
 
 }  // namespace Brimwood::Lorekit

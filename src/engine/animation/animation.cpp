@@ -42,8 +42,8 @@ bool Animation::IsPlaying(std::string_view clipName) {
 bool Animation::Play(std::string_view clipName) {
   AnimationState* chosen = state(clipName);
   if (chosen == nullptr) {
-    logWarning("The animation " + quoted(clipName) + " of \"" + std::string(objectName()) +
-               "\" could not be played: it has no such clip");
+    log().warning("The animation " + quoted(clipName) + " of \"" + std::string(objectName()) +
+                  "\" could not be played: it has no such clip");
     return false;
   }
   if (chosen->playing) return true;

@@ -11,9 +11,9 @@ ENGINE_DEFINE_CLASS(engine::Animator, "engine.Animator")
 namespace engine {
 
 void Animator::SetTrigger(std::string_view triggerName) {
-  if (traceEnabled()) {
-    traceEvent("animator_trigger",
-               {{"object", std::string(objectName())}, {"trigger", std::string(triggerName)}});
+  if (trace().enabled()) {
+    trace().record("animator_trigger",
+                   {{"object", std::string(objectName())}, {"trigger", std::string(triggerName)}});
   }
   if (!IsTriggerSet(triggerName))
     setTriggers_.push_back({std::string(triggerName), currentFrame()});
@@ -93,8 +93,9 @@ bool Animator::takes(const AnimatorTransition& transition) {
 void Animator::enterState(const AnimatorController& c, int stateIndex) {
   currentState_ = stateIndex;
   const AnimatorState& state = c.states[static_cast<size_t>(stateIndex)];
-  if (traceEnabled())
-    traceEvent("animator_state", {{"object", std::string(objectName())}, {"state", state.name}});
+  if (trace().enabled())
+    trace().record("animator_state",
+                   {{"object", std::string(objectName())}, {"state", state.name}});
   if (const AnimationClip* clip = state.clip.get()) {
     player_.play(*clip, *gameObject());
   } else {

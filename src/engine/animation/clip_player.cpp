@@ -90,8 +90,8 @@ bool ClipPlayer::fireEvents(const AnimationClip& clip, GameObject& object, float
 }
 
 void ClipPlayer::fire(const AnimationClip& clip, GameObject& object, const ClipEvent& event) {
-  if (traceEnabled()) {
-    traceEvent(
+  if (object.trace().enabled()) {
+    object.trace().record(
         "animation_event",
         {{"object", object.name()}, {"clip", clip.name()}, {"function", event.functionName}});
   }
@@ -108,9 +108,9 @@ void ClipPlayer::fire(const AnimationClip& clip, GameObject& object, const ClipE
     called = invokeOperation(component, call_) || called;
   }
   if (!called && warnings_.firstTime(clip, "operation", event.functionName)) {
-    logWarning(object.name() + ": no component has the operation " +
-               engine::quoted(event.functionName) + " that the clip " +
-               engine::quoted(clip.name()) + " calls");
+    object.log().warning(object.name() + ": no component has the operation " +
+                         engine::quoted(event.functionName) + " that the clip " +
+                         engine::quoted(clip.name()) + " calls");
   }
 }
 

@@ -36,8 +36,8 @@ void applyTracks(const AnimationClip& clip, const std::vector<Track<V>>& tracks,
     GameObject* target = findByRelativePath(root, track.path);
     if (target == nullptr) {
       if (warnings.firstTime(clip, "path", track.path))
-        logWarning(std::string(root.name()) + ": the clip " + engine::quoted(clip.name()) +
-                   " animates " + engine::quoted(track.path) + ", which it does not have");
+        root.log().warning(std::string(root.name()) + ": the clip " + engine::quoted(clip.name()) +
+                           " animates " + engine::quoted(track.path) + ", which it does not have");
       continue;
     }
     apply(*target, track);
@@ -65,8 +65,8 @@ void changeColours(const AnimationClip& clip, const std::string& path, GameObjec
     }
   }
   if (!changed && warnings.firstTime(clip, "colour", path))
-    logWarning(target.name() + ": the clip " + engine::quoted(clip.name()) +
-               " animates a colour, but no component of the object has one");
+    target.log().warning(target.name() + ": the clip " + engine::quoted(clip.name()) +
+                         " animates a colour, but no component of the object has one");
 }
 
 }  // namespace
@@ -115,8 +115,8 @@ void applyClipPose(const AnimationClip& clip, float time, GameObject& root,
     for (const auto& component : target.components())
       set = setSpriteField(*component, sprite) || set;
     if (!set && warnings.firstTime(clip, "sprite", t.path))
-      logWarning(target.name() + ": the clip " + engine::quoted(clip.name()) +
-                 " animates a sprite, but no component of the object shows one");
+      target.log().warning(target.name() + ": the clip " + engine::quoted(clip.name()) +
+                           " animates a sprite, but no component of the object shows one");
   });
   applyTracks(clip, clip.activeTracks, root, warnings, [&](GameObject& target, const auto& t) {
     const bool active = sampleStepped(t.keys, time);

@@ -15,12 +15,13 @@ namespace {
 
 // The decoded clip, converted to `rate`; warnings are logged.
 Result<std::shared_ptr<const AudioClipData>> decodeClip(const std::string& bytes,
-                                                        std::string_view source, int rate) {
+                                                        std::string_view source, int rate,
+                                                        Log& log) {
   AudioDecodeResult decoded = decodeAudio(bytesOf(bytes), source);
   if (!decoded) return Error{decoded.error};
-  if (!decoded.warning.empty()) logWarning(decoded.warning);
+  if (!decoded.warning.empty()) log.warning(decoded.warning);
   ResampledClip held = resampleClip(std::move(decoded.clip), rate);
-  if (!held.error.empty()) logWarning(held.error);
+  if (!held.error.empty()) log.warning(held.error);
   return std::move(held.clip);
 }
 
@@ -31,15 +32,15 @@ Result<std::unique_ptr<Asset>> loadAudioClip(const std::filesystem::path& file,
   auto bytes = readLimitedFile(file, storyPath, kSoundFileLimit);
   if (!bytes) return bytes.error();
   if (store.decodesOnLoad()) {
-    auto clip = decodeClip(bytes.value(), storyPath, store.soundRate());
+    auto clip = decodeClip(bytes.value(), storyPath, store.soundRate(), store.log());
     if (!clip) return clip.error();
     return std::unique_ptr<Asset>(std::make_unique<AudioClip>(std::move(clip.value())));
   }
   const AudioHeader header = probeAudio(bytesOf(bytes.value()), storyPath);
   if (!header.ok()) return Error{header.error};
-  return std::unique_ptr<Asset>(
-      std::make_unique<AudioClip>(file, std::string(storyPath), header.channels,
-                                  store.soundRate() > 0 ? store.soundRate() : header.sampleRate));
+  return std::unique_ptr<Asset>(std::make_unique<AudioClip>(
+      file, std::string(storyPath), header.channels,
+      store.soundRate() > 0 ? store.soundRate() : header.sampleRate, store.log()));
 }
 
 [[maybe_unused]] const bool audioClipLoaderRegistered =
@@ -51,8 +52,13 @@ AudioClip::AudioClip(std::shared_ptr<const AudioClipData> data) : data_(std::mov
   if (data_) setName(data_->name);
 }
 
-AudioClip::AudioClip(std::filesystem::path file, std::string source, int channels, int rate)
-    : file_(std::move(file)), source_(std::move(source)), encodedChannels_(channels), rate_(rate) {
+AudioClip::AudioClip(std::filesystem::path file, std::string source, int channels, int rate,
+                     Log& log)
+    : file_(std::move(file)),
+      source_(std::move(source)),
+      log_(&log),
+      encodedChannels_(channels),
+      rate_(rate) {
   setName(clipNameFromPath(source_));
 }
 
@@ -68,13 +74,13 @@ float AudioClip::length() const {
 void AudioClip::decode() const {
   auto bytes = readLimitedFile(file_, source_, kSoundFileLimit);
   file_.clear();
-  auto clip = bytes ? decodeClip(bytes.value(), source_, rate_)
+  auto clip = bytes ? decodeClip(bytes.value(), source_, rate_, *log_)
                     : Result<std::shared_ptr<const AudioClipData>>(bytes.error());
   if (clip) {
     data_ = std::move(clip.value());
     return;
   }
-  logError(clip.error().message + "; it plays as silence");
+  log_->error(clip.error().message + "; it plays as silence");
   AudioClipData silence;
   silence.name = clipNameFromPath(source_);
   silence.channels = encodedChannels_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip_data.h"
+#include "engine/log/log.h"
 #include "engine/resources/asset.h"
 
 namespace engine {
@@ -27,8 +28,9 @@ class AudioClip : public Asset {
   // Takes the asset name from the data.
   explicit AudioClip(std::shared_ptr<const AudioClipData> data);
   // A clip read and decoded on first use from the sound `file` (its headers checked already),
-  // converted to `rate` frames per second. `source` names it in messages (its story path).
-  AudioClip(std::filesystem::path file, std::string source, int channels, int rate);
+  // converted to `rate` frames per second. `source` names it in messages (its story path),
+  // which go to `log`.
+  AudioClip(std::filesystem::path file, std::string source, int channels, int rate, Log& log);
 
   // Shared with every mixer voice that plays the clip, so unloading the asset never cuts a
   // sound short. Null only for a clip made without data.
@@ -46,6 +48,7 @@ class AudioClip : public Asset {
   // Until decoded: the file, its name, its channels and the rate to convert it to.
   mutable std::filesystem::path file_;
   std::string source_;
+  Log* log_ = nullptr;
   int encodedChannels_ = 0;
   int rate_ = 0;
 };

@@ -111,8 +111,8 @@ AsyncOperation BundleManager::loadSceneAsync(const std::string& bundle, const st
   if (!ensureCache(current)) return operation;
 
   if (cache_.holds(bundle, current.variant, current.source.sha256)) {
-    if (traceEnabled())
-      traceEvent(
+    if (world_.trace().enabled())
+      world_.trace().record(
           "bundle_cache_hit",
           {{"bundle", bundle}, {"variant", current.variant}, {"sha256", current.source.sha256}});
     current.cached = cache_.entry(bundle, current.variant, current.source.sha256);
@@ -124,11 +124,11 @@ AsyncOperation BundleManager::loadSceneAsync(const std::string& bundle, const st
                       bundle + "\" (the story's settings do not allow http bundles)");
     return operation;
   }
-  if (traceEnabled())
-    traceEvent("bundle_fetch_start", {{"bundle", bundle},
-                                      {"variant", current.variant},
-                                      {"url", current.source.url},
-                                      {"bytes", current.source.size}});
+  if (world_.trace().enabled())
+    world_.trace().record("bundle_fetch_start", {{"bundle", bundle},
+                                                 {"variant", current.variant},
+                                                 {"url", current.source.url},
+                                                 {"bytes", current.source.size}});
   current.lastProgressTime = world_.time().time;
   current.request = http_.get(current.source.url);
   progress_ = {true, bundle, current.variant, 0, current.source.size};
@@ -167,11 +167,11 @@ void BundleManager::poll() {
 void BundleManager::traceProgress(Load& load, std::uint64_t received) {
   load.lastProgressTime = world_.time().time;
   load.lastProgressBytes = received;
-  if (traceEnabled())
-    traceEvent("bundle_progress", {{"bundle", load.bundle},
-                                   {"variant", load.variant},
-                                   {"received", received},
-                                   {"bytes", load.source.size}});
+  if (world_.trace().enabled())
+    world_.trace().record("bundle_progress", {{"bundle", load.bundle},
+                                              {"variant", load.variant},
+                                              {"received", received},
+                                              {"bytes", load.source.size}});
 }
 
 void BundleManager::finishDownload(Load& load) {
@@ -206,8 +206,8 @@ void BundleManager::finishDownload(Load& load) {
     fail(load, stored.error().message);
     return;
   }
-  if (traceEnabled())
-    traceEvent(
+  if (world_.trace().enabled())
+    world_.trace().record(
         "bundle_fetch_done",
         {{"bundle", load.bundle}, {"variant", load.variant}, {"bytes", request.bytesReceived()}});
   load.request.reset();
@@ -230,12 +230,12 @@ void BundleManager::mountAndLoad(Load& load, const std::filesystem::path& folder
 void BundleManager::fail(Load& load, const std::string& reason) {
   error_ = reason;
   load.request.reset();
-  logWarning("Bundle: " + reason);
-  if (traceEnabled())
-    traceEvent("bundle_fetch_failed", {{"bundle", load.bundle},
-                                       {"variant", load.variant},
-                                       {"scene", load.scene},
-                                       {"reason", reason}});
+  world_.log().warning("Bundle: " + reason);
+  if (world_.trace().enabled())
+    world_.trace().record("bundle_fetch_failed", {{"bundle", load.bundle},
+                                                  {"variant", load.variant},
+                                                  {"scene", load.scene},
+                                                  {"reason", reason}});
   load.operation.complete();
 }
 

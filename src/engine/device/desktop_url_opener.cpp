@@ -49,7 +49,8 @@ struct SpawnSetup {
 
 }  // namespace
 
-DesktopUrlOpener::DesktopUrlOpener(std::string command) : command_(std::move(command)) {}
+DesktopUrlOpener::DesktopUrlOpener(std::string command, Log* log)
+    : log_(log), command_(std::move(command)) {}
 
 DesktopUrlOpener::~DesktopUrlOpener() {
   reapFinished();
@@ -82,11 +83,13 @@ std::size_t DesktopUrlOpener::reapFinished() {
     // Already collected elsewhere (ECHILD) counts as ended, with nothing left to report.
     if (reaped == launch.pid) {
       if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        logWarning("could not open " + launch.url + ": " + command_ + " exited with status " +
-                   std::to_string(WEXITSTATUS(status)));
+        writeLog(log_, LogLevel::Warning,
+                 "could not open " + launch.url + ": " + command_ + " exited with status " +
+                     std::to_string(WEXITSTATUS(status)));
       } else if (WIFSIGNALED(status)) {
-        logWarning("could not open " + launch.url + ": " + command_ + " was stopped by signal " +
-                   std::to_string(WTERMSIG(status)));
+        writeLog(log_, LogLevel::Warning,
+                 "could not open " + launch.url + ": " + command_ + " was stopped by signal " +
+                     std::to_string(WTERMSIG(status)));
       }
     }
     return true;

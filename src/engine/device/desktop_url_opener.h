@@ -14,13 +14,15 @@
 #include <sys/types.h>
 
 #include "engine/device/url_opener.h"
+#include "engine/log/log.h"
 
 namespace engine {
 
 class DesktopUrlOpener final : public UrlOpener {
  public:
   // `command` is searched in PATH unless it holds a '/'.
-  explicit DesktopUrlOpener(std::string command = "xdg-open");
+  // A launcher that fails is reported to `log` (none: standard error).
+  explicit DesktopUrlOpener(std::string command = "xdg-open", Log* log = nullptr);
   // Collects the launchers that have ended; any still running are left to the system.
   ~DesktopUrlOpener() override;
   DesktopUrlOpener(const DesktopUrlOpener&) = delete;
@@ -33,6 +35,7 @@ class DesktopUrlOpener final : public UrlOpener {
   std::size_t reapFinished();
 
  private:
+  Log* log_;
   struct Launch {
     pid_t pid;
     std::string url;

@@ -12,13 +12,14 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<HttpClient> makeHttpClient(const HeadlessPlatformSettings& settings) {
-  if (settings.webFolder)
-    return std::make_unique<FolderHttpClient>(*settings.webFolder, settings.http);
+std::unique_ptr<HttpClient> makeHttpClient(const HeadlessPlatformSettings& settings, Log& log) {
+  HttpSettings http = settings.http;
+  http.log = &log;
+  if (settings.webFolder) return std::make_unique<FolderHttpClient>(*settings.webFolder, http);
 #ifdef __EMSCRIPTEN__
   return std::make_unique<OfflineHttpClient>();
 #else
-  HttpSettings loopback = settings.http;
+  HttpSettings loopback = http;
   loopback.loopbackOnly = true;
   return std::make_unique<CurlHttpClient>(loopback);
 #endif
@@ -43,9 +44,9 @@ void HeadlessDisplay::turnDevice(ScreenOrientation orientation) {
 void HeadlessDisplay::show(ScreenOrientation orientation) {
   if (orientation == orientation_) return;
   orientation_ = orientation;
-  if (traceEnabled())
-    traceEvent("orientation",
-               {{"orientation", orientationName(orientation)}, {"locked", locked_.has_value()}});
+  if (trace_.enabled())
+    trace_.record("orientation",
+                  {{"orientation", orientationName(orientation)}, {"locked", locked_.has_value()}});
 }
 
 void HeadlessPlatform::ScreenInput::beforeFrame(World& world, uint64_t, double) {
@@ -55,8 +56,8 @@ void HeadlessPlatform::ScreenInput::beforeFrame(World& world, uint64_t, double) 
 HeadlessPlatform::HeadlessPlatform(HeadlessPlatformSettings settings)
     : settings_(std::move(settings)),
       clock_(settings_.fps, settings_.paced),
-      display_(settings_.screenSize, settings_.orientation),
+      display_(settings_.screenSize, settings_.orientation, trace()),
       input_(display_),
-      http_([settings = settings_] { return makeHttpClient(settings); }) {}
+      http_([this] { return makeHttpClient(settings_, log()); }) {}
 
 }  // namespace engine

@@ -37,8 +37,12 @@ struct HeadlessPlatformSettings {
 
 class HeadlessDisplay final : public Display {
  public:
-  HeadlessDisplay(Vector2 screenSize, ScreenOrientation orientation)
-      : screenSize_(screenSize), orientation_(orientation), deviceOrientation_(orientation) {}
+  // Turns of the screen are traced in `trace`.
+  HeadlessDisplay(Vector2 screenSize, ScreenOrientation orientation, Trace& trace)
+      : screenSize_(screenSize),
+        orientation_(orientation),
+        deviceOrientation_(orientation),
+        trace_(trace) {}
   void present(const World&) override { ++framesPresented_; }
   Result<Screenshot> screenshot() override;
   Vector2 screenSize() const override { return screenSize_; }
@@ -61,6 +65,7 @@ class HeadlessDisplay final : public Display {
   ScreenOrientation deviceOrientation_;
   std::optional<ScreenOrientation> locked_;
   uint64_t framesPresented_ = 0;
+  Trace& trace_;
 };
 
 class HeadlessPlatform final : public Platform {

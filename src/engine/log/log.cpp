@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 
 namespace engine {
 namespace {
-
-Log* currentLog = nullptr;
 
 void writeToStandardError(std::string_view message) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
@@ -27,52 +24,63 @@ std::string_view logLevelName(LogLevel level) {
   return "info";
 }
 
-Log* Log::current() {
-  return currentLog;
-}
-
-void Log::setCurrent(Log* log) {
-  currentLog = log;
-}
-
 void Log::write(LogLevel level, std::string_view message) {
   if (sinks_.empty()) {
     writeToStandardError(message);
     return;
   }
-  // A sink may add or remove sinks while it runs; walk by index over the current count.
+  // Sinks added or removed meanwhile change only the side lists and flags, so the vector
+  // walked here stays where it is until the outermost write ends.
+  ++writing_;
   const size_t count = sinks_.size();
-  for (size_t i = 0; i < count && i < sinks_.size(); ++i) sinks_[i].sink(level, message);
+  try {
+    for (size_t i = 0; i < count; ++i)
+      if (!sinks_[i].removed) sinks_[i].sink(level, message);
+  } catch (...) {
+    if (--writing_ == 0) settleSinks();
+    throw;
+  }
+  if (--writing_ == 0) settleSinks();
+}
+
+void Log::settleSinks() {
+  if (anyRemoved_) {
+    std::erase_if(sinks_, [](const SinkEntry& e) { return e.removed; });
+    anyRemoved_ = false;
+  }
+  if (!added_.empty()) {
+    for (SinkEntry& entry : added_) sinks_.push_back(std::move(entry));
+    added_.clear();
+  }
 }
 
 int Log::addSink(LogSink sink) {
   const int token = nextToken_++;
-  sinks_.push_back({token, std::move(sink)});
+  (writing_ > 0 ? added_ : sinks_).push_back({token, std::move(sink)});
   return token;
 }
 
 void Log::removeSink(int token) {
-  sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(),
-                              [token](const SinkEntry& e) { return e.token == token; }),
-               sinks_.end());
-}
-
-void logMessage(LogLevel level, std::string_view message) {
-  if (currentLog == nullptr) {
-    writeToStandardError(message);
+  std::erase_if(added_, [token](const SinkEntry& e) { return e.token == token; });
+  if (writing_ == 0) {
+    std::erase_if(sinks_, [token](const SinkEntry& e) { return e.token == token; });
     return;
   }
-  currentLog->write(level, message);
+  for (SinkEntry& entry : sinks_) {
+    if (entry.token == token) {
+      entry.removed = true;
+      anyRemoved_ = true;
+    }
+  }
 }
 
-namespace {
-Log& requireCurrentLog() {
-  if (currentLog == nullptr) throw std::logic_error("LogCapture needs a running runtime's log");
-  return *currentLog;
+void writeLog(Log* log, LogLevel level, std::string_view message) {
+  if (log != nullptr) {
+    log->write(level, message);
+  } else {
+    writeToStandardError(message);
+  }
 }
-}  // namespace
-
-LogCapture::LogCapture() : LogCapture(requireCurrentLog()) {}
 
 LogCapture::LogCapture(Log& log)
     : log_(&log), token_(log.addSink([this](LogLevel level, std::string_view message) {

@@ -17,6 +17,11 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 // One run's log: its sinks receive every line in order. A log with no sink writes to
 // standard error, so no line is ever lost.
+//
+// A sink may write, add sinks or remove sinks (its own too) while it runs: the sinks a line
+// goes to are those there were when its write began, so a sink added during a write gets the
+// lines after it. A sink removed during a write is not called again, not even for the rest
+// of that line (its owner may be gone); its slot is freed when the write ends.
 class Log {
  public:
   Log() = default;
@@ -24,35 +29,31 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   void write(LogLevel level, std::string_view message);
+  void info(std::string_view message) { write(LogLevel::Info, message); }
+  void warning(std::string_view message) { write(LogLevel::Warning, message); }
+  void error(std::string_view message) { write(LogLevel::Error, message); }
   // Returns a token for removeSink.
   int addSink(LogSink sink);
   void removeSink(int token);
-
-  // The log that the free functions below write to: the running runtime's. Set only by the
-  // runtime when it becomes current.
-  static Log* current();
-  static void setCurrent(Log* log);
 
  private:
   struct SinkEntry {
     int token;
     LogSink sink;
+    bool removed = false;
   };
+  void settleSinks();
+
   std::vector<SinkEntry> sinks_;
+  std::vector<SinkEntry> added_;  // during a write, joining when it ends
+  int writing_ = 0;               // writes under way (a sink may write)
+  bool anyRemoved_ = false;
   int nextToken_ = 1;
 };
 
-// Write to the current log; with none (no runtime exists), to standard error.
-void logMessage(LogLevel level, std::string_view message);
-inline void logInfo(std::string_view message) {
-  logMessage(LogLevel::Info, message);
-}
-inline void logWarning(std::string_view message) {
-  logMessage(LogLevel::Warning, message);
-}
-inline void logError(std::string_view message) {
-  logMessage(LogLevel::Error, message);
-}
+// To `log`, or to standard error for code that may run outside any run (a device service
+// made on its own).
+void writeLog(Log* log, LogLevel level, std::string_view message);
 
 struct LogLine {
   LogLevel level;
@@ -61,10 +62,9 @@ struct LogLine {
 };
 
 // Collects every line written to a log while it lives (tests read `lines`). Lines still
-// reach the log's other sinks. Without an argument it listens to the current log.
+// reach the log's other sinks.
 class LogCapture {
  public:
-  LogCapture();
   explicit LogCapture(Log& log);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;

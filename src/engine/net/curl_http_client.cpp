@@ -205,7 +205,8 @@ void CurlHttpClient::poll() {
   }
   int running = 0;
   if (const CURLMcode code = curl_->multi_perform(multiOf(multi_), &running); code != CURLM_OK) {
-    logError(std::string("HTTP: curl_multi_perform failed: ") + curl_->multi_strerror(code));
+    writeLog(settings_.log, LogLevel::Error,
+             std::string("HTTP: curl_multi_perform failed: ") + curl_->multi_strerror(code));
   }
 
   int queued = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/log/log.h"
 #include "engine/net/web_request.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ struct HttpSettings {
   // frame's step, so its downloads take about as many frames as they take time, instead of
   // the run's seconds passing before the first byte arrives.
   std::chrono::milliseconds pollWait{0};
+  // Where the client's own faults are written (a request's failure is its own error text);
+  // none: standard error. The platform passes its run's log.
+  Log* log = nullptr;
 };
 
 // Fetches addresses for the frame loop without ever blocking it.

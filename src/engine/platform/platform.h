@@ -2,17 +2,22 @@
 
 // Every device service a story reaches, behind one interface with a headless side
 // (engine/headless: deterministic, fixed step) and an SDL2 side (engine/sdl). Story code
-// never talks to a device directly: it goes through the runtime's platform.
+// never talks to a device directly: it goes through its world's runtime's platform.
+//
+// The platform holds the run's log and trace, so that its services report into the run they
+// serve from the moment they start; the runtime that takes the platform writes to them too.
 
 #include <string_view>
 
 #include "engine/audio/audio_device.h"
 #include "engine/device/url_opener.h"
+#include "engine/log/log.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/device_facts.h"
 #include "engine/platform/display.h"
 #include "engine/platform/frame_clock.h"
 #include "engine/platform/input_source.h"
+#include "engine/trace/trace.h"
 
 namespace engine {
 
@@ -35,6 +40,14 @@ class Platform {
   virtual UrlOpener& browser() = 0;
   // Downloads; the frame loop polls it once per frame.
   virtual HttpClient& http() = 0;
+
+  Log& log() { return log_; }
+  Trace& trace() { return trace_; }
+
+ private:
+  // Made before the services of a derived platform and ended after them.
+  Log log_;
+  Trace trace_;
 };
 
 }  // namespace engine

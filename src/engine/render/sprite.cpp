@@ -34,7 +34,7 @@ Result<std::unique_ptr<Asset>> loadSprite(const std::filesystem::path& file,
         decodePicturePixels(bytesOf(bytes.value()), size.value(), storyPath, kPictureKind);
     if (!pixels) return pixels.error();
   }
-  sprite->setFile(file, std::string(storyPath));
+  sprite->setFile(file, std::string(storyPath), store.log());
   return std::unique_ptr<Asset>(std::move(sprite));
 }
 
@@ -59,7 +59,7 @@ std::span<const std::uint8_t> Sprite::pixels() const {
       decoded_ = std::move(decoded.value());
     } else {
       undecodable_ = true;
-      logError(decoded.error().message + "; it is drawn as nothing");
+      if (log_ != nullptr) log_->error(decoded.error().message + "; it is drawn as nothing");
     }
   }
   if (!decoded_) return {};
@@ -82,7 +82,8 @@ void Sprite::setPixels(DecodedPixels pixels) {
   undecodable_ = false;
 }
 
-void Sprite::setFile(std::filesystem::path file, std::string source) {
+void Sprite::setFile(std::filesystem::path file, std::string source, Log& log) {
+  log_ = &log;
   made_.clear();
   decoded_.reset();
   file_ = std::move(file);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.h"
 #include "engine/resources/asset.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ class Sprite : public Asset {
   void setPixels(DecodedPixels pixels);
   // Pixels read and decoded, when asked for, from the picture `file` (its header checked
   // already); `source` names it in messages (its story path).
-  void setFile(std::filesystem::path file, std::string source);
+  void setFile(std::filesystem::path file, std::string source, Log& log);
   // Frees decoded pixels that the file can give again (once a texture holds them); pixels
   // made in code are kept.
   void dropDecodedPixels() const;
@@ -51,6 +52,7 @@ class Sprite : public Asset {
   std::vector<std::uint8_t> made_;
   mutable DecodedPixels decoded_;
   std::filesystem::path file_;  // empty: no file to decode
+  Log* log_ = nullptr;          // where a file that does not decode is reported
   std::string source_;
   mutable bool undecodable_ = false;
 };

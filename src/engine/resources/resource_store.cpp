@@ -54,6 +54,38 @@ const std::vector<std::string>& assetLoaderProblems() {
   return loaderRegistry().problems();
 }
 
+ResourceStore::ResourceStore() : ownLog_(std::make_unique<Log>()), log_(ownLog_.get()) {}
+
+ResourceStore::ResourceStore(Log& log) : log_(&log) {}
+
+ResourceStore::ResourceStore(ResourceStore&& other) : ResourceStore() {
+  *this = std::move(other);
+}
+
+ResourceStore& ResourceStore::operator=(ResourceStore&& other) {
+  if (this == &other) return *this;
+  if (other.ownLog_) {
+    Log* target = log_;
+    other.ownLog_->addSink(
+        [target](LogLevel level, std::string_view message) { target->write(level, message); });
+    adoptedLogs_.push_back(std::move(other.ownLog_));
+    // The emptied store gets a log of its own again.
+    other.ownLog_ = std::make_unique<Log>();
+    other.log_ = other.ownLog_.get();
+  }
+  for (auto& adopted : other.adoptedLogs_) adoptedLogs_.push_back(std::move(adopted));
+  other.adoptedLogs_.clear();
+  root_ = std::move(other.root_);
+  mounts_ = std::move(other.mounts_);
+  assets_ = std::move(other.assets_);
+  fileReads_ = std::move(other.fileReads_);
+  awaitingUse_ = std::move(other.awaitingUse_);
+  fileLimits_ = std::move(other.fileLimits_);
+  soundRate_ = other.soundRate_;
+  decodesOnLoad_ = other.decodesOnLoad_;
+  return *this;
+}
+
 void ResourceStore::mount(std::filesystem::path folder) {
   std::erase(mounts_, folder);
   mounts_.push_back(std::move(folder));
@@ -108,7 +140,7 @@ Asset* ResourceStore::Load(std::string_view resourcePath, const ClassInfo& type)
     const std::string storyPath = key + extension;
     auto file = resolveStoryPath(rootFor(storyPath), storyPath);
     if (!file) {
-      logError(file.error().message);
+      log_->error(file.error().message);
       return nullptr;
     }
     // Anything there is read, so that a folder or a FIFO under the name is reported.
@@ -116,7 +148,7 @@ Asset* ResourceStore::Load(std::string_view resourcePath, const ClassInfo& type)
     if (!std::filesystem::exists(std::filesystem::symlink_status(file.value(), ec))) continue;
     auto loaded = loadFile(storyPath, type);
     if (!loaded) {
-      logError(loaded.error().message);
+      log_->error(loaded.error().message);
       return nullptr;
     }
     return loaded.value();

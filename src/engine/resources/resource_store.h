@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/result.h"
+#include "engine/log/log.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/story_file_limits.h"
 
@@ -38,6 +39,16 @@ const std::vector<std::string>& assetLoaderProblems();
 // "Strings"). Loaded assets are kept until released or unloaded as unused.
 class ResourceStore {
  public:
+  // A store on its own writes its errors to a log of its own (standard error).
+  ResourceStore();
+  explicit ResourceStore(Log& log);
+  // Takes the other store's assets, files and settings but keeps writing to its own log; the
+  // assets the other store loaded report here from then on.
+  ResourceStore& operator=(ResourceStore&& other);
+  ResourceStore(ResourceStore&& other);
+  // Where the store and the assets it loads write what goes wrong.
+  Log& log() const { return *log_; }
+
   void setRoot(std::filesystem::path storyRoot) { root_ = std::move(storyRoot); }
   const std::filesystem::path& root() const { return root_; }
   // Adds a folder laid out like the story folder (an unpacked content bundle) whose files
@@ -95,6 +106,10 @@ class ResourceStore {
   const std::map<std::string, unsigned, std::less<>>& fileReads() const { return fileReads_; }
 
  private:
+  std::unique_ptr<Log> ownLog_;
+  Log* log_;
+  // The own logs of stores moved into this one, forwarding to log_: their assets write there.
+  std::vector<std::unique_ptr<Log>> adoptedLogs_;
   std::filesystem::path root_;
   std::vector<std::filesystem::path> mounts_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;

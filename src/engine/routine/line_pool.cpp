@@ -10,23 +10,35 @@
 #define ENGINE_LINE_POOL_HUGE_PAGES 0
 #endif
 
+// Sanitized builds use the pool too, so that the allocator the release build runs on is the
+// one the sanitized tests exercise. There the pool poisons every line it does not hand out: a
+// free block, and the unused rest of a slab, so that a read or write through a dangling
+// pointer to a freed component or routine frame is reported, as it would be for a plain
+// allocation. A handed-out block is unpoisoned only as far as its object reaches.
 #if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_LINE_POOL 0
+#define ENGINE_LINE_POOL_POISONS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define ENGINE_LINE_POOL 0
+#define ENGINE_LINE_POOL_POISONS 1
 #endif
 #endif
-#ifndef ENGINE_LINE_POOL
-#define ENGINE_LINE_POOL 1
+#ifndef ENGINE_LINE_POOL_POISONS
+#define ENGINE_LINE_POOL_POISONS 0
+#endif
+#if ENGINE_LINE_POOL_POISONS
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#define ENGINE_POISON_LINES(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
+#define ENGINE_UNPOISON_LINES(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
+#else
+#define ENGINE_POISON_LINES(block, bytes) ((void)(block), (void)(bytes))
+#define ENGINE_UNPOISON_LINES(block, bytes) ((void)(block), (void)(bytes))
 #endif
 
 namespace engine {
 
 // Every block starts a line, pooled or not.
 constexpr std::align_val_t kLineAlignment{kCacheLine};
-
-#if ENGINE_LINE_POOL
 
 namespace {
 
@@ -75,6 +87,11 @@ char* mapRegion() {
   munmap(alignedEnd, static_cast<std::size_t>(start + mappedBytes - alignedEnd));
   // Only advice: where it is not taken, the region is made of ordinary pages.
   if (regionsMapped++ > 0) madvise(aligned, kRegionBytes, MADV_HUGEPAGE);
+#if ENGINE_LINE_POOL_POISONS
+  // The leak checker does not look into mapped memory unless told: what pooled objects own
+  // is reachable through them.
+  __lsan_register_root_region(aligned, kRegionBytes);
+#endif
   return aligned;
 }
 #endif
@@ -93,7 +110,18 @@ char* newSlab() {
     return slab;
   }
 #endif
-  return static_cast<char*>(::operator new(kSlabBytes, kLineAlignment));
+  char* slab = static_cast<char*>(::operator new(kSlabBytes, kLineAlignment));
+#if ENGINE_LINE_POOL_POISONS
+  __lsan_ignore_object(slab);  // kept for the whole run, as the pool never gives memory back
+#endif
+  return slab;
+}
+
+// A slab's lines are poisoned until they are handed out.
+char* newPoisonedSlab() {
+  char* slab = newSlab();
+  ENGINE_POISON_LINES(slab, kSlabBytes);
+  return slab;
 }
 
 }  // namespace
@@ -102,6 +130,7 @@ void* allocateLines(std::size_t size) {
   const std::size_t sizeClass = classOf(size);
   if (sizeClass >= kClassCount) return ::operator new(size, kLineAlignment);
   if (FreeBlock* block = freeBlocks[sizeClass]) {
+    ENGINE_UNPOISON_LINES(block, size < sizeof(FreeBlock) ? sizeof(FreeBlock) : size);
     freeBlocks[sizeClass] = block->next;
     return block;
   }
@@ -109,12 +138,13 @@ void* allocateLines(std::size_t size) {
   if (slabNext[sizeClass] == nullptr ||
       static_cast<std::size_t>(slabEnd[sizeClass] - slabNext[sizeClass]) < bytes) {
     // What is left of the old slab is too small for a block of this class: it stays unused.
-    char* slab = newSlab();
+    char* slab = newPoisonedSlab();
     slabNext[sizeClass] = slab;
     slabEnd[sizeClass] = slab + kSlabBytes;
   }
   void* block = slabNext[sizeClass];
   slabNext[sizeClass] += bytes;
+  ENGINE_UNPOISON_LINES(block, size < sizeof(FreeBlock) ? sizeof(FreeBlock) : size);
   return block;
 }
 
@@ -125,21 +155,11 @@ void freeLines(void* block, std::size_t size) noexcept {
     ::operator delete(block, kLineAlignment);  // the sized form is not declared everywhere
     return;
   }
+  ENGINE_UNPOISON_LINES(block, sizeof(FreeBlock));
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = freeBlocks[sizeClass];
   freeBlocks[sizeClass] = freed;
+  ENGINE_POISON_LINES(block, (sizeClass + 1) * kCacheLine);
 }
-
-#else
-
-void* allocateLines(std::size_t size) {
-  return ::operator new(size, kLineAlignment);
-}
-
-void freeLines(void* block, std::size_t) noexcept {
-  ::operator delete(block, kLineAlignment);  // the sized form is not declared everywhere
-}
-
-#endif
 
 }  // namespace engine

@@ -6,9 +6,8 @@
 // together in the order they were made. A freed block goes back to its class's free list for
 // the next block of that class and never back to the system, so the pool may be used at any
 // time, exit included. On Linux the slabs come from regions that ask the kernel for huge
-// pages (see line_pool.cpp). One thread, as the engine is. In builds with AddressSanitizer every
-// block is a plain allocation of its own, so that the sanitizer sees each one; there, as for
-// blocks over 1 KiB, it is still aligned to a line.
+// pages (see line_pool.cpp). One thread, as the engine is. Builds with AddressSanitizer use the
+// same pool and poison every line that is not handed out, so a use after free is reported.
 
 #include <cstddef>
 

@@ -25,30 +25,22 @@ WorldSettings withDeviceFacts(WorldSettings settings, const Platform& platform) 
 
 }  // namespace
 
-void Runtime::makeCurrent(Runtime* runtime) {
-  currentRuntime = runtime;
-  Log::setCurrent(runtime ? &runtime->log_ : nullptr);
-  Trace::setCurrent(runtime ? &runtime->trace_ : nullptr);
-}
-
 Runtime::Runtime(WorldSettings world, std::unique_ptr<Platform> platform)
     : platform_(platform ? std::move(platform) : std::make_unique<HeadlessPlatform>()) {
   liveRuntimes.push_back(this);
-  makeCurrent(this);
-  world_ = std::make_unique<World>(withDeviceFacts(std::move(world), *platform_));
+  world_ = std::make_unique<World>(withDeviceFacts(std::move(world), *platform_),
+                                   WorldRun{&log(), &trace(), this});
   world_->setPointerHitTest(&objectUnderPointer);
-  trace_.setClock(&world_->time());
+  trace().setClock(&world_->time());
 }
 
 Runtime::~Runtime() {
-  {
-    Scope teardown(*this);
-    bundles_.reset();
-    world_.reset();
-    while (!services_.empty()) services_.pop_back();
-  }
+  bundles_.reset();
+  world_.reset();
+  while (!services_.empty()) services_.pop_back();
+  trace().setClock(nullptr);
   liveRuntimes.erase(std::find(liveRuntimes.begin(), liveRuntimes.end(), this));
-  if (currentRuntime == this) makeCurrent(liveRuntimes.empty() ? nullptr : liveRuntimes.back());
+  if (currentRuntime == this) currentRuntime = nullptr;
 }
 
 BundleManager& Runtime::bundles() {
@@ -67,25 +59,27 @@ Runtime* Runtime::current() {
   return currentRuntime;
 }
 
-Runtime& Runtime::require(std::string_view who) {
+Runtime& Runtime::forStaticCall(std::string_view who) {
   if (currentRuntime == nullptr)
-    throw std::logic_error(std::string(who) + " needs a running story (no runtime exists)");
+    throw std::logic_error(std::string(who) + " needs a running story (no runtime is current)");
+#ifndef NDEBUG
+  // Code in a frame of one runtime's world that reached another runtime would cross-wire
+  // the two runs.
+  if (const World* stepping = World::inFrame();
+      stepping != nullptr && stepping->runtimeIfAny() != currentRuntime)
+    throw std::logic_error(std::string(who) +
+                           " was called in a frame of a world whose runtime is not current");
+#endif
   return *currentRuntime;
 }
 
 Runtime::Scope::Scope(Runtime& runtime) : previous_(currentRuntime) {
-  makeCurrent(&runtime);
+  currentRuntime = &runtime;
 }
 
 Runtime::Scope::~Scope() {
   // The runtime in use before may have ended meanwhile.
-  if (previous_ != nullptr && !isLive(previous_))
-    previous_ = liveRuntimes.empty() ? nullptr : liveRuntimes.back();
-  makeCurrent(previous_);
-}
-
-World* runningWorld() {
-  return currentRuntime ? currentRuntime->worldIfAny() : nullptr;
+  currentRuntime = previous_ != nullptr && isLive(previous_) ? previous_ : nullptr;
 }
 
 }  // namespace engine

@@ -5,11 +5,11 @@
 // trace, and the services of the layers above the engine (the trigger dispatch, the sound
 // manager's slot, the localization state), made on first use.
 //
-// Story code reaches its run through the current runtime, as the class-wide GetInstance()
-// calls do. Making a runtime makes it current; a Scope, and every frame the frame loop runs,
-// makes one current for a while, so several runtimes can live side by side in one process
-// and each frame sees its own. When the current one ends, the one made most recently before
-// it that still lives becomes current.
+// Story code reaches its run through its own world (World::runtime()), so several runtimes
+// live side by side in one process and never mix. The class-wide GetInstance() calls that
+// scripts use have no world to ask: they forward to the current runtime, which a Scope, and
+// every frame the frame loop runs, makes current for a while. Nothing else reads it. Making
+// a runtime does not make it current.
 
 #include <memory>
 #include <optional>
@@ -34,10 +34,12 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // The runtime story code runs in; null when none lives.
+  // The runtime made current by a Scope (the frame loop's), or null: only for the static
+  // GetInstance calls.
   static Runtime* current();
-  // The current runtime; with none, a std::logic_error naming `who`.
-  static Runtime& require(std::string_view who);
+  // The current runtime for the static call `who`; with none, a std::logic_error naming it.
+  // Debug builds also check that code running in a world's frame is that world's runtime's.
+  static Runtime& forStaticCall(std::string_view who);
 
   // Makes a runtime current while the scope lives.
   class Scope {
@@ -54,8 +56,8 @@ class Runtime {
   World& world() { return *world_; }
   // Null while the world is being torn down.
   World* worldIfAny() { return world_.get(); }
-  Log& log() { return log_; }
-  Trace& trace() { return trace_; }
+  Log& log() { return platform_->log(); }
+  Trace& trace() { return platform_->trace(); }
   Platform& platform() { return *platform_; }
   const Platform& platform() const { return *platform_; }
 
@@ -103,11 +105,8 @@ class Runtime {
     static const char key = 0;
     return &key;
   }
-  static void makeCurrent(Runtime* runtime);
-
-  // Declared in the order they are needed: the world's teardown may still log.
-  Log log_;
-  Trace trace_;
+  // Declared in the order they are needed: the world's teardown may still log (to the
+  // platform's log).
   std::unique_ptr<Platform> platform_;
   std::vector<ServiceSlot> services_;
   std::unique_ptr<World> world_;
@@ -115,9 +114,5 @@ class Runtime {
   std::unique_ptr<BundleManager> bundles_;
   bool quitRequested_ = false;
 };
-
-// The current runtime's world; null when no runtime lives. For code that has no scene object
-// of its own to ask (script events are data assets, not components).
-World* runningWorld();
 
 }  // namespace engine

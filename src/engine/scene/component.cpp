@@ -1,5 +1,8 @@
 #include "engine/scene/component.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -21,6 +24,30 @@ World* Component::world() const {
   return gameObject_ ? gameObject_->world() : nullptr;
 }
 
+Log& GameObject::log() const {
+  return world_ != nullptr ? world_->log() : logOfNoWorld();
+}
+
+Trace& GameObject::trace() const {
+  return world_ != nullptr ? world_->trace() : traceOfNoWorld();
+}
+
+Log& Component::log() const {
+  return gameObject_ != nullptr ? gameObject_->log() : logOfNoWorld();
+}
+
+Trace& Component::trace() const {
+  return gameObject_ != nullptr ? gameObject_->trace() : traceOfNoWorld();
+}
+
+Runtime& Component::runtime() const {
+  const World* w = world();
+  if (w == nullptr)
+    throw std::logic_error(classInfo().name + " on \"" + std::string(objectName()) +
+                           "\" is in no world, so it has no runtime");
+  return w->runtime();
+}
+
 Transform& Component::transform() const {
   return gameObject_->transform();
 }
@@ -37,8 +64,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   if (!routine) return {};
   World* world = gameObject_ ? gameObject_->world() : nullptr;
   if (world == nullptr || !isAlive() || !gameObject_->activeInHierarchy()) {
-    logWarning("Routine couldn't be started because the scene object \"" +
-               std::string(objectName()) + "\" is inactive or destroyed");
+    log().warning("Routine couldn't be started because the scene object \"" +
+                  std::string(objectName()) + "\" is inactive or destroyed");
     return {};
   }
   static uint64_t nextId = 1;

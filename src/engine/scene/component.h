@@ -12,6 +12,9 @@
 namespace engine {
 
 class GameObject;
+class Log;
+class Runtime;
+class Trace;
 class Transform;
 class World;
 
@@ -45,6 +48,13 @@ class Component : public Object {
   GameObject* gameObject() const { return gameObject_; }
   // The world of this component's object; null while it is outside one.
   World* world() const;
+  // Its world's log and trace. A component outside any world writes its lines to standard
+  // error and traces nothing.
+  Log& log() const;
+  Trace& trace() const;
+  // The runtime of its world: the platform and the run's services. A std::logic_error while
+  // the component is in no world, or in one that belongs to no runtime.
+  Runtime& runtime() const;
   Transform& transform() const;
   std::string_view objectName() const override;
 

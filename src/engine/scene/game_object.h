@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Log;
+class Trace;
 class World;
 
 // A scene object: name, tag, own active flag, a parent and children it owns, a transform and
@@ -65,6 +67,10 @@ class GameObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   World* world() const { return world_; }
+  // Its world's log and trace. An object outside any world writes its lines to standard
+  // error and traces nothing.
+  Log& log() const;
+  Trace& trace() const;
 
  private:
   friend class World;

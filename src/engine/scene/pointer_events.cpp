@@ -15,10 +15,10 @@ double roundedPixels(float value) {
 }
 
 void tracePress(const char* type, const GameObject& object, Vector2 position) {
-  if (!traceEnabled()) return;
-  traceEvent(type, {{"object", object.name()},
-                    {"x", roundedPixels(position.x)},
-                    {"y", roundedPixels(position.y)}});
+  if (!object.trace().enabled()) return;
+  object.trace().record(type, {{"object", object.name()},
+                               {"x", roundedPixels(position.x)},
+                               {"y", roundedPixels(position.y)}});
 }
 
 }  // namespace

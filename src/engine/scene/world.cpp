@@ -1,10 +1,8 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
-
-#include "engine/log/log.h"
-#include "engine/trace/trace.h"
 
 namespace engine {
 namespace {
@@ -15,6 +13,7 @@ struct LiveWorld {
 };
 std::vector<LiveWorld> liveWorlds;
 uint64_t nextWorldId = 1;
+const World* worldInFrame = nullptr;
 
 template <class F>
 void forEachInTree(GameObject& root, bool activeOnly, F&& f) {
@@ -25,11 +24,18 @@ void forEachInTree(GameObject& root, bool activeOnly, F&& f) {
 
 }  // namespace
 
-World::World(WorldSettings settings)
-    : id_(nextWorldId++),
+World::World(WorldSettings settings, WorldRun run)
+    : ownLog_(run.log ? nullptr : std::make_unique<Log>()),
+      ownTrace_(run.trace ? nullptr : std::make_unique<Trace>()),
+      log_(run.log ? run.log : ownLog_.get()),
+      trace_(run.trace ? run.trace : ownTrace_.get()),
+      runtime_(run.runtime),
+      id_(nextWorldId++),
       settings_(std::move(settings)),
       random_(settings_.randomSeed),
+      resources_(*log_),
       mixer_(settings_.mixer) {
+  if (ownTrace_) ownTrace_->setClock(&time_);
   time_.localYear = settings_.localYear;
   resources_.setSoundRate(mixer_.outputRate());
   liveWorlds.push_back({id_, this});
@@ -40,6 +46,25 @@ World::~World() {
   deadObjects_.clear();
   deadComponents_.clear();
   std::erase_if(liveWorlds, [this](const LiveWorld& live) { return live.world == this; });
+}
+
+Log& logOfNoWorld() {
+  static Log log;
+  return log;
+}
+
+Trace& traceOfNoWorld() {
+  static Trace trace;
+  return trace;
+}
+
+Runtime& World::runtime() const {
+  if (runtime_ == nullptr) throw std::logic_error("this world belongs to no runtime");
+  return *runtime_;
+}
+
+const World* World::inFrame() {
+  return worldInFrame;
 }
 
 World* World::withId(uint64_t id) {
@@ -53,8 +78,8 @@ void World::guarded(const Component& c, const char* what, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    logError(std::string(e.what()) + " (in " + what + " of " + c.classInfo().name + " on \"" +
-             std::string(c.objectName()) + "\")");
+    log_->error(std::string(e.what()) + " (in " + what + " of " + c.classInfo().name + " on \"" +
+                std::string(c.objectName()) + "\")");
   }
 }
 
@@ -230,7 +255,7 @@ void World::destroy(Object* object) {
   }
   if (auto* component = dynamic_cast<Component*>(object)) {
     if (dynamic_cast<Transform*>(component) != nullptr) {
-      logWarning("A Transform cannot be destroyed on its own; destroy its scene object");
+      log_->warning("A Transform cannot be destroyed on its own; destroy its scene object");
       return;
     }
     retireComponent(*component);
@@ -319,8 +344,8 @@ void World::loadScene(std::string_view name) {
 
 void World::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(settings_.sceneList.size())) {
-    logError("Scene index " + std::to_string(buildIndex) + " is out of range: the story has " +
-             std::to_string(settings_.sceneList.size()) + " scenes");
+    log_->error("Scene index " + std::to_string(buildIndex) + " is out of range: the story has " +
+                std::to_string(settings_.sceneList.size()) + " scenes");
     return;
   }
   loadScene(settings_.sceneList[static_cast<size_t>(buildIndex)]);
@@ -339,14 +364,15 @@ Status World::loadSceneNow(std::string_view name) {
   for (GameObject* root : doomed) destroy(root);
   activeScene_ = sceneName;
   activeSceneIndex_ = it == list.end() ? -1 : static_cast<int>(it - list.begin());
-  if (traceEnabled()) traceEvent("scene", {{"name", activeScene_}, {"index", activeSceneIndex_}});
+  if (trace_->enabled())
+    trace_->record("scene", {{"name", activeScene_}, {"index", activeSceneIndex_}});
   if (settings_.sceneBuilder) return settings_.sceneBuilder(*this, sceneName);
   return {};
 }
 
 void World::performSceneLoad(const std::string& name) {
   Status status = loadSceneNow(name);
-  if (!status) logError(status.message());
+  if (!status) log_->error(status.message());
 }
 
 void World::setActiveSceneName(std::string name, int index) {
@@ -430,11 +456,11 @@ void World::endRoutine(Component& host, Routine::promise_type& routine) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      logError(std::string(e.what()) + " (in a routine of " + host.classInfo().name + " on \"" +
-               std::string(host.objectName()) + "\")");
+      log_->error(std::string(e.what()) + " (in a routine of " + host.classInfo().name + " on \"" +
+                  std::string(host.objectName()) + "\")");
     } catch (...) {
-      logError("A routine of " + host.classInfo().name + " on \"" + std::string(host.objectName()) +
-               "\" failed");
+      log_->error("A routine of " + host.classInfo().name + " on \"" +
+                  std::string(host.objectName()) + "\" failed");
     }
   }
   routine.stopped = true;
@@ -524,8 +550,8 @@ void World::updatePass() {
       while (i < count) updateList_[i].run(updateList_, i, count);
     } catch (const std::exception& e) {
       const Component& c = *updateList_[i].component;
-      logError(std::string(e.what()) + " (in Update of " + c.classInfo().name + " on \"" +
-               std::string(c.objectName()) + "\")");
+      log_->error(std::string(e.what()) + " (in Update of " + c.classInfo().name + " on \"" +
+                  std::string(c.objectName()) + "\")");
       ++i;
     }
   }
@@ -587,6 +613,12 @@ void World::sendPointerEvent(Component& c, PointerPhase phase, Vector2 screenPos
 }
 
 void World::runFrame() {
+  const World* outer = worldInFrame;
+  worldInFrame = this;
+  struct Restore {
+    const World* outer;
+    ~Restore() { worldInFrame = outer; }
+  } restore{outer};
   processStarts();
   if (pointerHitTest_ != nullptr) pointerEvents_.deliver(*this, pointerHitTest_);
   updatePass();

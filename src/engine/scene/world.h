@@ -2,7 +2,9 @@
 
 // The running game: scene objects, the frame loop with the components' lifecycle, routines,
 // scenes, the resource store, time, input and randomness. A runtime owns one world for its
-// run; story code reaches it through its scene object or the running runtime.
+// run, and the world knows it: story code reaches the log, the trace, the platform and the
+// run's services through its own world (a component's, an event's sequence's), never through
+// whichever runtime happens to be current, so two runtimes never mix.
 //
 // One frame (`step`):
 //   1. time advances by the frame delta; the platform then fills the frame's input
@@ -26,14 +28,33 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/resources/resource_store.h"
 #include "engine/routine/async_operation.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/pointer_events.h"
 #include "engine/time/random.h"
 #include "engine/time/time.h"
+#include "engine/trace/trace.h"
 
 namespace engine {
+
+class Runtime;
+
+// What a world belongs to: the log and the trace it writes to and the runtime that owns it.
+// A world made on its own (a tool, a test of the scene graph) has a log and a trace of its
+// own and no runtime.
+struct WorldRun {
+  Log* log = nullptr;
+  Trace* trace = nullptr;
+  Runtime* runtime = nullptr;
+};
+
+// For story code that is in no world (an object not yet adopted, an event bound to no
+// sequence): a log without sinks, which writes to standard error, and a trace without a sink,
+// which records nothing. Nothing installs a sink on either.
+Log& logOfNoWorld();
+Trace& traceOfNoWorld();
 
 // Builds a scene's objects into the world; installed by whoever knows the story's files.
 using SceneBuilder = std::function<Status(World& world, const std::string& sceneName)>;
@@ -50,7 +71,7 @@ struct WorldSettings {
 
 class World {
  public:
-  explicit World(WorldSettings settings = {});
+  explicit World(WorldSettings settings = {}, WorldRun run = {});
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -59,6 +80,16 @@ class World {
   uint64_t id() const { return id_; }
   // The living world with this id; null once it has ended (or for 0).
   static World* withId(uint64_t id);
+
+  // ---- the run
+  Log& log() const { return *log_; }
+  Trace& trace() const { return *trace_; }
+  // The runtime that owns this world; a std::logic_error for a world made on its own.
+  Runtime& runtime() const;
+  Runtime* runtimeIfAny() const { return runtime_; }
+  // The world whose frame is running now (the innermost, when one world's frame steps
+  // another), or null between frames. Only debug checks read it.
+  static const World* inFrame();
 
   // ---- frame loop
   // One whole frame. A platform that feeds input splits it: beginFrame (time advances),
@@ -185,6 +216,12 @@ class World {
   template <class F>
   void guarded(const Component& c, const char* what, F&& f);
 
+  // A world on its own writes to these; first, so they outlive everything that may log.
+  std::unique_ptr<Log> ownLog_;
+  std::unique_ptr<Trace> ownTrace_;
+  Log* log_;
+  Trace* trace_;
+  Runtime* runtime_;
   uint64_t id_;
   WorldSettings settings_;
   Time time_;

@@ -22,7 +22,7 @@ std::uint16_t bufferFramesFor(const SdlAudioSettings& settings) {
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(const SdlAudioSettings& settings) {
+SdlAudioDevice::SdlAudioDevice(const SdlAudioSettings& settings) : log_(settings.log) {
   SDL_AudioSpec wanted{};
   wanted.freq = settings.sampleRate;
   wanted.format = AUDIO_F32SYS;
@@ -34,8 +34,9 @@ SdlAudioDevice::SdlAudioDevice(const SdlAudioSettings& settings) {
   // takes our format.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) {
-    logWarning(std::string("No sound device could be opened (") + SDL_GetError() +
-               "); the story plays without sound");
+    writeLog(log_, LogLevel::Warning,
+             std::string("No sound device could be opened (") + SDL_GetError() +
+                 "); the story plays without sound");
     return;
   }
   bufferFrames_ = obtained.samples;
@@ -73,7 +74,8 @@ void SdlAudioDevice::submit(const float* interleavedStereo, std::size_t frames) 
       framesQueued_ += accepted;
     } else {
       if (!queueWarned_) {
-        logWarning(std::string("The sound device refused sound: ") + SDL_GetError());
+        writeLog(log_, LogLevel::Warning,
+                 std::string("The sound device refused sound: ") + SDL_GetError());
         queueWarned_ = true;
       }
       framesDropped_ += accepted;

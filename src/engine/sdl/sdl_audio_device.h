@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include "engine/audio/audio_device.h"
+#include "engine/log/log.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ struct SdlAudioSettings {
   // Silence put in front when the queue has run dry (at the start, after a stall), so the
   // device's next pulls find sound waiting instead of stuttering block by block.
   double cushionSeconds = 0.03;
+  // Where the device reports that it plays nothing; none: standard error.
+  Log* log = nullptr;
   std::uint16_t deviceBufferFrames = 1024;
   // SDL's dummy driver plays to nowhere, so its buffer is heard by no one; but closing a
   // device waits out its buffer and two more, and a small buffer there lets the run end at
@@ -59,6 +62,7 @@ class SdlAudioDevice final : public AudioDevice {
  private:
   static constexpr std::size_t kBytesPerFrame = 2 * sizeof(float);
 
+  Log* log_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
   std::size_t maxQueuedFrames_ = 0;
   std::size_t bufferFrames_ = 0;

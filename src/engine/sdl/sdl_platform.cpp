@@ -40,15 +40,15 @@ Status startVideo() {
   return Status::Ok();
 }
 
-DeviceFacts readDeviceFacts(const SdlPlatformSettings& settings) {
+DeviceFacts readDeviceFacts(const SdlPlatformSettings& settings, Log& log) {
   DeviceFacts facts;
   facts.preferredLanguages =
       settings.preferredLanguages.empty() ? preferredLanguages() : settings.preferredLanguages;
   if (auto date = today()) {
     facts.localDate = date.value();
   } else {
-    logWarning("The local date cannot be read (" + date.error().message + "); using " +
-               formatIsoDate(facts.localDate));
+    log.warning("The local date cannot be read (" + date.error().message + "); using " +
+                formatIsoDate(facts.localDate));
   }
   if (auto memory = systemMemoryMegabytes()) facts.systemMemoryMb = *memory;
   return facts;
@@ -73,25 +73,30 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::start(const SdlPlatformSetting
     SDL_Quit();
     return Error{video.message()};
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    // SdlAudioDevice warns that it plays nothing; say why here.
-    logInfo(std::string("SDL audio cannot start: ") + SDL_GetError());
-  }
-  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) {
-    logInfo(std::string("SDL sensors cannot start: ") + SDL_GetError());
-  }
-
   std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
   platformLive = true;  // from here on the destructor undoes everything
-  auto window = SdlWindow::create(settings.window);
+  Log& log = platform->log();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // SdlAudioDevice warns that it plays nothing; say why here.
+    log.info(std::string("SDL audio cannot start: ") + SDL_GetError());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) {
+    log.info(std::string("SDL sensors cannot start: ") + SDL_GetError());
+  }
+
+  SdlWindowSettings windowSettings = settings.window;
+  windowSettings.log = &log;
+  auto window = SdlWindow::create(windowSettings);
   if (!window) return window.error();
   platform->window_ = std::move(window.value());
   platform->input_ = std::make_unique<SdlInput>(platform->window_->frameEvents());
-  platform->audio_ = std::make_unique<SdlAudioDevice>(settings.audio);
+  SdlAudioSettings audioSettings = settings.audio;
+  audioSettings.log = &log;
+  platform->audio_ = std::make_unique<SdlAudioDevice>(audioSettings);
   SdlClockSettings clock;
   clock.targetFps = platform->window_->hasVsync() ? 2 * settings.targetFps : settings.targetFps;
   platform->clock_ = std::make_unique<SdlClock>(clock);
-  platform->device_ = readDeviceFacts(settings);
+  platform->device_ = readDeviceFacts(settings, log);
   return platform;
 }
 

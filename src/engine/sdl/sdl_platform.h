@@ -80,8 +80,13 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<SdlAudioDevice> audio_;
   std::unique_ptr<SdlClock> clock_;
   DeviceFacts device_;
+#ifdef __EMSCRIPTEN__
   SdlUrlOpener browser_;
   SdlHttpClient http_;
+#else
+  SdlUrlOpener browser_{"xdg-open", &log()};
+  SdlHttpClient http_{HttpSettings{.log = &log()}};
+#endif
 };
 
 // Whether SDL can open a window here: a real video driver starts and shows at least one

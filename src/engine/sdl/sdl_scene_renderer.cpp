@@ -59,6 +59,8 @@ void SdlSceneRenderer::draw(const World& world) {
 }
 
 void SdlSceneRenderer::draw(const World& world, const Letterbox& frame) {
+  sprites_.reportTo(&world.log());
+  texts_.reportTo(&world.log());
   sprites_.releaseDead();
   texts_.releaseDead();
   camera_ = nullptr;

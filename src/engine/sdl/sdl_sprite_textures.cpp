@@ -26,9 +26,10 @@ SDL_Texture* SdlSpriteTextures::create(const Sprite& sprite) {
   const auto expected = static_cast<std::size_t>(sprite.width > 0 ? sprite.width : 0) *
                         static_cast<std::size_t>(sprite.height > 0 ? sprite.height : 0) * 4;
   if (expected == 0 || pixels.size() != expected) {
-    logWarning("The sprite " + name + " is not drawn: it holds " + std::to_string(pixels.size()) +
-               " bytes for " + std::to_string(sprite.width) + " x " +
-               std::to_string(sprite.height) + " pixels");
+    writeLog(log_, LogLevel::Warning,
+             "The sprite " + name + " is not drawn: it holds " + std::to_string(pixels.size()) +
+                 " bytes for " + std::to_string(sprite.width) + " x " +
+                 std::to_string(sprite.height) + " pixels");
     return nullptr;
   }
   // RGBA32 names the byte order red, green, blue, alpha whatever the machine's endianness.
@@ -36,7 +37,7 @@ SDL_Texture* SdlSpriteTextures::create(const Sprite& sprite) {
                                            SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
   if (texture == nullptr ||
       SDL_UpdateTexture(texture, nullptr, pixels.data(), sprite.width * 4) != 0) {
-    logWarning("The sprite " + name + " is not drawn: " + SDL_GetError());
+    writeLog(log_, LogLevel::Warning, "The sprite " + name + " is not drawn: " + SDL_GetError());
     if (texture != nullptr) SDL_DestroyTexture(texture);
     return nullptr;
   }

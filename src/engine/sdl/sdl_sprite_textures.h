@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/log/log.h"
 #include "engine/object/object_handle.h"
 
 namespace engine {
@@ -32,11 +33,16 @@ class SdlSpriteTextures {
 
   std::size_t size() const { return textures_.size(); }
 
+  // Where pictures and texts that cannot be drawn are reported: the log of the world being
+  // drawn. None: standard error.
+  void reportTo(Log* log) { log_ = log; }
+
  private:
   struct Entry {
     ObjectHandle handle;
     SDL_Texture* texture = nullptr;  // null: the sprite could not be made into one
   };
+  Log* log_ = nullptr;
   SDL_Texture* create(const Sprite& sprite);
 
   SDL_Renderer* renderer_;

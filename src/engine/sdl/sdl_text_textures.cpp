@@ -18,15 +18,15 @@ const SdlFont* SdlTextTextures::font(int pixelSize) {
   static const std::optional<std::filesystem::path> file = findSystemFont();
   if (!file) {
     fontMissing_ = true;
-    logWarning(
-        "No font for UI text was found (looked for DejaVuSans.ttf under /usr/share/fonts); "
-        "text is not drawn");
+    writeLog(log_, LogLevel::Warning,
+             "No font for UI text was found (looked for DejaVuSans.ttf under /usr/share/fonts); "
+             "text is not drawn");
     return nullptr;
   }
   auto opened = SdlFont::open(*file, pixelSize);
   if (!opened) {
     fontMissing_ = true;
-    logWarning("UI text is not drawn: " + opened.error().message);
+    writeLog(log_, LogLevel::Warning, "UI text is not drawn: " + opened.error().message);
     return nullptr;
   }
   return fonts_.emplace(pixelSize, std::move(opened.value())).first->second.get();
@@ -56,7 +56,8 @@ void SdlTextTextures::redraw(Entry& entry, const SdlFont& font) {
   ++renderCount_;
   SDL_Surface* surface = font.render(entry.text, SDL_Color{255, 255, 255, 255}, entry.wrapWidth);
   if (surface == nullptr) {
-    logWarning("The text \"" + entry.text + "\" cannot be drawn: " + SDL_GetError());
+    writeLog(log_, LogLevel::Warning,
+             "The text \"" + entry.text + "\" cannot be drawn: " + SDL_GetError());
     return;
   }
   entry.image.texture = SDL_CreateTextureFromSurface(renderer_, surface);

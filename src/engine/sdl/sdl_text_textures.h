@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "engine/log/log.h"
 #include "engine/object/object_handle.h"
 #include "engine/sdl/sdl_font.h"
 
@@ -47,6 +48,10 @@ class SdlTextTextures {
   // Number of times a label was drawn into a texture (tests of the cache).
   std::uint64_t renderCount() const { return renderCount_; }
 
+  // Where pictures and texts that cannot be drawn are reported: the log of the world being
+  // drawn. None: standard error.
+  void reportTo(Log* log) { log_ = log; }
+
  private:
   struct Entry {
     ObjectHandle handle;
@@ -55,6 +60,7 @@ class SdlTextTextures {
     int pixelSize = 0;
     Image image;
   };
+  Log* log_ = nullptr;
   const SdlFont* font(int pixelSize);
   void redraw(Entry& entry, const SdlFont& font);
 

@@ -38,8 +38,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const SdlWindowSettings& se
   const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (renderer == nullptr) {
-    logInfo(std::string("No hardware renderer (") + SDL_GetError() +
-            "); drawing with the software renderer");
+    writeLog(settings.log, LogLevel::Info,
+             std::string("No hardware renderer (") + SDL_GetError() +
+                 "); drawing with the software renderer");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (renderer == nullptr) {

@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include "engine/base/result.h"
+#include "engine/log/log.h"
 #include "engine/platform/display.h"
 #include "engine/sdl/sdl_frame_events.h"
 #include "engine/sdl/sdl_scene_renderer.h"
@@ -40,6 +41,7 @@ struct SdlWindowSettings {
   int storyHeight = 0;
   bool fullscreen = false;  // the desktop's resolution
   bool vsync = true;        // ask the renderer to wait for the display's refresh
+  Log* log = nullptr;       // where opening the window reports; none: standard error
 };
 
 class SdlWindow final : public Display {

@@ -21,8 +21,8 @@ Mixer* AudioSource::mixer() {
   Mixer& mixer = world->mixer();
   const PlayerId id = mixer.createPlayer();
   if (!id) {
-    logWarning("No audio player is left for the audio source on \"" + std::string(objectName()) +
-               "\"; it stays silent");
+    log().warning("No audio player is left for the audio source on \"" + std::string(objectName()) +
+                  "\"; it stays silent");
     return nullptr;
   }
   player_ = id;
@@ -91,14 +91,14 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
   if (clip == nullptr) {
-    logWarning("PlayOneShot on \"" + std::string(objectName()) + "\" was given no clip");
+    log().warning("PlayOneShot on \"" + std::string(objectName()) + "\" was given no clip");
     return;
   }
   Mixer* m = mixer();
   if (m == nullptr) return;
   if (!m->playOneShot(player_, clip->data(), volumeScale))
-    logWarning("The clip \"" + clip->name() + "\" could not be played once on \"" +
-               std::string(objectName()) + "\" (no voice left, or nothing to play)");
+    log().warning("The clip \"" + clip->name() + "\" could not be played once on \"" +
+                  std::string(objectName()) + "\" (no voice left, or nothing to play)");
 }
 
 void AudioSource::Stop() {

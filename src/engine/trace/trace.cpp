@@ -3,18 +3,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-Trace* currentTrace = nullptr;
-}  // namespace
-
-Trace* Trace::current() {
-  return currentTrace;
-}
-
-void Trace::setCurrent(Trace* trace) {
-  currentTrace = trace;
-}
-
 void Trace::record(std::string_view type, nlohmann::json fields) {
   if (!sink_) return;
   nlohmann::json record = nlohmann::json::object();
@@ -24,14 +12,6 @@ void Trace::record(std::string_view type, nlohmann::json fields) {
   record["type"] = type;
   for (auto& [key, value] : fields.items()) record[key] = std::move(value);
   sink_(record);
-}
-
-bool traceEnabled() {
-  return currentTrace != nullptr && currentTrace->enabled();
-}
-
-void traceEvent(std::string_view type, nlohmann::json fields) {
-  if (currentTrace != nullptr) currentTrace->record(type, std::move(fields));
 }
 
 }  // namespace engine

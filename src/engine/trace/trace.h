@@ -11,7 +11,7 @@ namespace engine {
 
 // The trace: one JSON object per notable event (log line, scene loaded, trigger value sent,
 // sound played, caption shown, ...), each with "frame", "time" and "type". Off unless a
-// sink is installed, so callers can test `traceEnabled()` before building a record.
+// sink is installed, so callers can test `enabled()` before building a record.
 using TraceSink = std::function<void(const nlohmann::json& record)>;
 
 // One run's trace. Records carry the frame and game time of the clock it reads.
@@ -24,21 +24,13 @@ class Trace {
   void setSink(TraceSink sink) { sink_ = std::move(sink); }
   void setClock(const Time* clock) { clock_ = clock; }
   bool enabled() const { return static_cast<bool>(sink_); }
-  void record(std::string_view type, nlohmann::json fields);
-
-  // The trace that the free functions below write to: the running runtime's. Set only by
-  // the runtime when it becomes current.
-  static Trace* current();
-  static void setCurrent(Trace* trace);
+  // Adds "frame" and "time" of the clock's frame and "type", then hands the record to the
+  // sink; without a sink, nothing.
+  void record(std::string_view type, nlohmann::json fields = nlohmann::json::object());
 
  private:
   TraceSink sink_;
   const Time* clock_;
 };
-
-bool traceEnabled();
-// Adds "frame" and "time" of the current run's frame and "type", then hands the record to
-// the current trace's sink.
-void traceEvent(std::string_view type, nlohmann::json fields = nlohmann::json::object());
 
 }  // namespace engine

@@ -15,8 +15,8 @@ bool releasedOver(const GameObject& object, Vector2 screenPosition) {
 }
 
 void Button::Click() {
-  if (traceEnabled()) traceEvent("ui_click", {{"object", std::string(objectName())}});
-  invokeBindings(onClick, objectName());
+  if (trace().enabled()) trace().record("ui_click", {{"object", std::string(objectName())}});
+  invokeBindings(onClick, objectName(), log());
   // By index: a listener may add another.
   for (std::size_t i = 0; i < listeners_.size(); ++i) {
     const std::function<void()> listener = listeners_[i];

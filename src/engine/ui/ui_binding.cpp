@@ -35,16 +35,17 @@ bool invokeOne(const UiBinding& binding) {
 
 }  // namespace
 
-void invokeBindings(const std::vector<UiBinding>& bindings, std::string_view widget) {
+void invokeBindings(const std::vector<UiBinding>& bindings, std::string_view widget, Log& log) {
   // A copy: a call may destroy the widget that holds the list.
   const std::vector<UiBinding> calls = bindings;
   for (const UiBinding& binding : calls) {
     if (invokeOne(binding)) continue;
     const GameObject* target = binding.target.get();
-    logWarning(std::string(widget) + ": no " +
-               (binding.component.empty() ? std::string("component") : binding.component) + " of " +
-               (target ? engine::quoted(target->name()) : std::string("a missing object")) +
-               " has the operation " + engine::quoted(binding.operation));
+    log.warning(std::string(widget) + ": no " +
+                (binding.component.empty() ? std::string("component") : binding.component) +
+                " of " +
+                (target ? engine::quoted(target->name()) : std::string("a missing object")) +
+                " has the operation " + engine::quoted(binding.operation));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/log.h"
 #include "engine/object/ref.h"
 #include "engine/reflection/class_info.h"
 
@@ -36,6 +37,6 @@ struct UiBinding {
 // Makes each call in order. A call that reaches no live, enabled component with its
 // operation logs a warning naming `widget`; the other calls still happen. A call may destroy
 // anything, the widget included.
-void invokeBindings(const std::vector<UiBinding>& bindings, std::string_view widget);
+void invokeBindings(const std::vector<UiBinding>& bindings, std::string_view widget, Log& log);
 
 }  // namespace engine

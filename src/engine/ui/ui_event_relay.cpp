@@ -10,7 +10,7 @@ namespace engine {
 
 void UIEventRelay::OnPointerDown(Vector2) {
   pressed_ = true;
-  invokeBindings(pointerDown, objectName());
+  invokeBindings(pointerDown, objectName(), log());
 }
 
 void UIEventRelay::OnPointerUp(Vector2 screenPosition) {
@@ -18,19 +18,19 @@ void UIEventRelay::OnPointerUp(Vector2 screenPosition) {
   pressed_ = false;
   // The object (or this relay) may be gone after the release's own calls.
   const Ref<GameObject> object(gameObject());
-  invokeBindings(pointerUp, objectName());
+  invokeBindings(pointerUp, objectName(), log());
   if (!wasPressed || !isAlive() || !object || !enabled) return;
   if (!releasedOver(*object.get(), screenPosition)) return;
-  if (traceEnabled()) traceEvent("ui_click", {{"object", std::string(objectName())}});
-  invokeBindings(pointerClick, objectName());
+  if (trace().enabled()) trace().record("ui_click", {{"object", std::string(objectName())}});
+  invokeBindings(pointerClick, objectName(), log());
 }
 
 void UIEventRelay::OnPointerEnter(Vector2) {
-  invokeBindings(pointerEnter, objectName());
+  invokeBindings(pointerEnter, objectName(), log());
 }
 
 void UIEventRelay::OnPointerExit(Vector2) {
-  invokeBindings(pointerExit, objectName());
+  invokeBindings(pointerExit, objectName(), log());
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ ENGINE_DEFINE_CLASS(Brimwood::Lorekit::TestDebugLog, "Brimwood.Lorekit.TestDebug
 namespace Brimwood::Lorekit {
 
 void TestDebugLog::DoEnable(LorekitSequence&) {
-  engine::logInfo(message);
+  log().info(message);
 }
 
 }  // namespace Brimwood::Lorekit

@@ -16,7 +16,7 @@ void ToggleComponent::DoEnable(LorekitSequence&) {
   } else if (component != nullptr && component->isSwitchable()) {
     static_cast<engine::Behaviour*>(component)->setEnabled(value);
   } else {
-    engine::logWarning(componentName + " is not a behaviour and cannot be enabled or disabled");
+    log().warning(componentName + " is not a behaviour and cannot be enabled or disabled");
   }
 }
 

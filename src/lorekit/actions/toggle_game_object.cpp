@@ -9,7 +9,7 @@ namespace Brimwood::Lorekit {
 void ToggleGameObject::DoEnable(LorekitSequence&) {
   engine::GameObject* target = targetGameObject.GetData().get();
   if (target == nullptr) {
-    engine::logWarning("targetGameObject on ToggleGameObject event is null");
+    log().warning("targetGameObject on ToggleGameObject event is null");
     return;
   }
   target->SetActive(value);

@@ -163,7 +163,7 @@ TEST(Animator, ATriggerSetDuringAFrameIsTakenInTheNextWhateverRanFirst) {
 TEST(Animator, TracesStatesEnteredAndEventsFired) {
   AnimatorScene scene;
   std::vector<nlohmann::json> records;
-  engine::Trace& trace = *engine::Trace::current();
+  engine::Trace& trace = scene.runtime.trace();
   trace.setSink([&](const nlohmann::json& r) {
     if (r["type"] != "log") records.push_back(r);
   });

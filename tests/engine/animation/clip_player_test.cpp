@@ -104,7 +104,7 @@ TEST(ClipPlayer, ASpriteGoesOnlyIntoAFieldThatTakesSprites) {
   engine::Sprite open;
   auto clip = makeClip("blink", 1, true);
   clip->spriteTracks = {track<engine::Ref<engine::Asset>>("", {{0, &open}})};
-  engine::LogCapture log;
+  engine::LogCapture log(scene.runtime.log());
   scene.player.play(*clip, *scene.bear);
   EXPECT_TRUE(slot->sprite.handle().empty());
   EXPECT_EQ(slot->sprite.get(), nullptr);
@@ -134,7 +134,7 @@ TEST(ClipPlayer, WarnsOnceAboutWhatTheObjectLacks) {
   clip->positionTracks = {track<Vector3>("Tail", {{0, {1, 1, 1}}})};
   clip->colorTracks = {track<engine::Rgba>("", {{0, {1, 0, 0, 1}}})};
   clip->events = {{0, "Squeak", "", 0, 0, {}}};
-  engine::LogCapture log;
+  engine::LogCapture log(scene.runtime.log());
   scene.player.play(*clip, *scene.bear);
   for (int i = 0; i < 5; ++i) scene.player.advance(0.5f);
   EXPECT_EQ(log.messages(),

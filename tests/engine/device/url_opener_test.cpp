@@ -104,8 +104,8 @@ TEST_F(DesktopUrlOpenerTest, RefusedAddressesStartNothing) {
 
 TEST_F(DesktopUrlOpenerTest, ReportsALauncherThatFailsOrCannotStart) {
   engine::Runtime runtime;
-  engine::LogCapture log;
-  DesktopUrlOpener failing(writeLauncher("failing", "exit 3\n"));
+  engine::LogCapture log(runtime.log());
+  DesktopUrlOpener failing(writeLauncher("failing", "exit 3\n"), &runtime.log());
   ASSERT_TRUE(failing.open("https://example.org/"));
   ASSERT_TRUE(waitForLaunchers(failing));
   EXPECT_EQ(log.count(engine::LogLevel::Warning,

@@ -160,7 +160,7 @@ TEST_F(PointerEvents, AThrowingHandlerIsLoggedAndTheOthersStillHearIt) {
   engine::GameObject* front = addObject("front", {0, 0, -1});
   front->AddComponent<ClumsyHandler>();
   front->AddComponent<PointerRecorder>()->events = &events;
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   EXPECT_EQ(frame(kOnBear, true),
             (Events{"front enter", "front enter", "front down", "front down"}));
   EXPECT_TRUE(log.contains(engine::LogLevel::Error,

@@ -48,8 +48,8 @@ TEST_F(SdlAudio, QueueNeverHoldsMoreThanTheLatencyBound) {
 TEST(SdlAudioWithoutDevice, WarnsOnceAndDiscardsTheSound) {
   sdl_test::DummySdl sdl;  // audio subsystem not started: no device can open
   engine::Runtime runtime;
-  engine::LogCapture capture;
-  engine::SdlAudioDevice device;
+  engine::LogCapture capture(runtime.log());
+  engine::SdlAudioDevice device(engine::SdlAudioSettings{.log = &runtime.log()});
   EXPECT_FALSE(device.isOpen());
   EXPECT_EQ(device.name(), "null");
   std::vector<float> block(2 * 512, 0.5f);

@@ -230,7 +230,7 @@ TEST_F(SceneRendering, SpriteWithTooFewPixelsWarnsOnceAndIsSkipped) {
   auto broken = sdl_test::solidSprite(100, 100, kRed);
   broken->height = 200;
   place(addSprite("broken", std::move(broken)), {0, 0, 0});
-  engine::LogCapture capture;
+  engine::LogCapture capture(runtime.log());
   draw();
   draw();
   draw();
@@ -263,7 +263,7 @@ TEST_F(TextRendering, LabelIsDrawnAtItsPositionAndRedrawnOnlyWhenItsTextChanges)
   auto* label = world.createObject("label")->AddComponent<engine::Text>();
   label->setText("Hello");
   label->transform().localPosition = {100, 150, 0};
-  engine::LogCapture capture;
+  engine::LogCapture capture(runtime.log());
   draw();
   EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().message;
   EXPECT_TRUE(inkAround(100, kHeight - 150, 12));

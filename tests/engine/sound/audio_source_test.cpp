@@ -129,7 +129,7 @@ TEST_F(AudioSourceTest, OneShotsOverlapOnTopAndLeaveTheClipAlone) {
   EXPECT_EQ(source->clip(), clip);
   EXPECT_FLOAT_EQ(nextSample(), 0.25f * 0.5f * 0.5f + 0.25f * 0.5f);
 
-  engine::LogCapture log;
+  engine::LogCapture log(runtime.log());
   source->PlayOneShot(nullptr, 1.0f);
   EXPECT_EQ(log.lines(),
             (std::vector<engine::LogLine>{

@@ -71,7 +71,7 @@ TEST(AnimatorTrigger, SetsAOneShotTriggerTheNextTransitionConsumes) {
 
 std::vector<nlohmann::json> tracedAnimatorTriggers(AnimatorScene& scene, bool destroyFirst) {
   std::vector<nlohmann::json> records;
-  engine::Trace& trace = *engine::Trace::current();
+  engine::Trace& trace = scene.fx.runtime.trace();
   trace.setSink([&](const nlohmann::json& r) {
     if (r["type"] == "animator_trigger") records.push_back(r);
   });

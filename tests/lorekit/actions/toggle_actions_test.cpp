@@ -68,7 +68,7 @@ TEST(ToggleComponent, SwitchesABehaviourThroughTheWorld) {
   d.toggle("ToggleSwitchProbe", false);
   d.toggle("Text", false);
   d.toggle("ToggleSwitchProbe", true);
-  engine::LogCapture log;
+  engine::LogCapture log(d.fx.runtime.log());
   d.run();
   EXPECT_TRUE(d.probe->enabled);
   EXPECT_EQ(d.probe->disables, 1);
@@ -82,7 +82,7 @@ class ToggleComponentWithoutSwitch : public ::testing::TestWithParam<const char*
 TEST_P(ToggleComponentWithoutSwitch, WarnsAndChangesNothing) {
   Door d;
   d.toggle(GetParam(), false);
-  engine::LogCapture log;
+  engine::LogCapture log(d.fx.runtime.log());
   d.run();
   EXPECT_TRUE(log.contains(
       LogLevel::Warning,
@@ -100,7 +100,7 @@ TEST(ToggleComponent, DoesNothingForADestroyedTarget) {
   Door d;
   d.toggle("Text", false);
   d.fx.world.destroy(d.door);
-  engine::LogCapture log;
+  engine::LogCapture log(d.fx.runtime.log());
   d.run();
   EXPECT_TRUE(log.lines().empty());
 }
@@ -133,7 +133,7 @@ TEST(ToggleGameObject, SetsTheTargetActiveOrInactive) {
 TEST(ToggleGameObject, WarnsWhenTheTargetWasDestroyed) {
   SequenceFixture fx;
   engine::GameObject* lamp = fx.world.createObject("Lamp");
-  engine::LogCapture log;
+  engine::LogCapture log(fx.runtime.log());
   runToggleGameObject(fx, lamp, true, /*destroyFirst=*/true);
   EXPECT_TRUE(
       log.contains(LogLevel::Warning, "targetGameObject on ToggleGameObject event is null"));
@@ -141,7 +141,7 @@ TEST(ToggleGameObject, WarnsWhenTheTargetWasDestroyed) {
 
 TEST(ToggleGameObject, WarnsWhenTheTargetIsNotBound) {
   SequenceFixture fx;
-  engine::LogCapture log;
+  engine::LogCapture log(fx.runtime.log());
   runToggleGameObject(fx, nullptr, true);
   EXPECT_TRUE(
       log.contains(LogLevel::Warning, "targetGameObject on ToggleGameObject event is null"));

@@ -61,7 +61,7 @@ class TriggersReachedAgain : public ::testing::TestWithParam<RearmCase> {};
 TEST_P(TriggersReachedAgain, WaitForANewValue) {
   const RearmCase& c = GetParam();
   SequenceFixture fx;
-  engine::LogCapture log;
+  engine::LogCapture log(fx.runtime.log());
   nlohmann::json trigger{{"class", c.trigger}};
   if (std::string(c.trigger) != "WaitForTrigger") trigger["stringToWaitFor"] = c.value;
   if (std::string(c.trigger) == "WaitForStringOrSeconds") trigger["secondsToWait"] = 100;

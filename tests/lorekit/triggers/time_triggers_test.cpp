@@ -48,7 +48,7 @@ TEST(WaitForNextFrame, LetsTheEventsBehindItRunOneFrameLater) {
 
 TEST(WaitForNextFrame, WaitsAnewWhenAJumpBringsItBack) {
   SequenceFixture fx;
-  engine::LogCapture log;
+  engine::LogCapture log(fx.runtime.log());
   fx.startJson(R"([{"class": "WaitForNextFrame"},
                    {"class": "TestDebugLog", "message": "tick"},
                    {"class": "Jump", "jumpTo": 0}])");
@@ -72,6 +72,8 @@ TEST(WaitForStringOrSeconds, PassingOnTheValueAddsNoTime) {
   engine::World& world = runtime.world();
   world.step(0.5f);
   Brimwood::Lorekit::WaitForStringOrSeconds trigger;
+  trigger.runner =
+      world.createObject("Sequence")->AddComponent<Brimwood::Lorekit::LorekitSequence>();
   trigger.stringToWaitFor = "go";
   trigger.secondsToWait = 10;
   ASSERT_FALSE(trigger.CheckConditions());
