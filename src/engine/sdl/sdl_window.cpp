@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
+#include "engine/sdl/browser_motion.h"
 
 namespace engine {
 
@@ -135,6 +136,7 @@ Vector2 SdlWindow::screenSize() const {
 
 ScreenOrientation SdlWindow::orientation() const {
   if (locked_) return *locked_;
+  if (const auto shown = browserScreenOrientation()) return *shown;
   return events_.pixelWidth >= events_.pixelHeight ? ScreenOrientation::LandscapeLeft
                                                    : ScreenOrientation::Portrait;
 }
@@ -159,6 +161,7 @@ void SdlWindow::lockOrientation(std::optional<ScreenOrientation> orientation) {
     }
   }
   SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
+  lockBrowserOrientation(orientation);
 }
 
 }  // namespace engine
