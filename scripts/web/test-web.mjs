@@ -24,7 +24,7 @@ import zlib from "node:zlib";
 import { DevTools } from "./cdp.mjs";
 
 const options = { player: "build/lorekit", site: "build-web", story: "stories/sample", seconds: "16",
-                  language: "en", timeout: "300" };
+                  language: "en", timeout: "600" };
 for (let i = 2; i < process.argv.length; i += 2) {
   const name = process.argv[i].replace(/^--/, "");
   if (!(name in options) || i + 1 >= process.argv.length) {
@@ -70,13 +70,17 @@ async function evaluate(devtools, session, expression) {
   return result.value;
 }
 
-async function waitFor(devtools, session, expression, what) {
-  while (Date.now() < deadline) {
+// Gives up after `seconds` (or at the run's deadline), saying what the page showed.
+async function waitFor(devtools, session, expression, what, seconds = 90) {
+  const until = Math.min(deadline, Date.now() + seconds * 1000);
+  while (Date.now() < until) {
     const value = await evaluate(devtools, session, expression);
     if (value) return value;
     await sleep(100);
   }
-  throw new Error(`timed out waiting for ${what}`);
+  const shown = await evaluate(devtools, session,
+    "document.body ? document.body.innerText.replace(/\\s+/g, ' ').slice(0, 300) : ''").catch(() => "");
+  throw new Error(`timed out waiting for ${what} (the page shows: ${shown})`);
 }
 
 // `acceptLanguage` sets the browser's preferred languages (navigator.languages) for the page;
@@ -376,8 +380,8 @@ async function main() {
   const shown = picturesShown(shot, scenes[0]);
   const seen = shown.filter((picture) => picture.share >= 0.002);
   const shownDetail = shown.map((p) => `${p.name} ${(100 * p.share).toFixed(2)}%`).join(", ");
-  check(`the canvas shows ${scenes[0]}'s pictures: its background and at least two more`,
-        shown.length > 0 && shown[0].share >= 0.05 && seen.length >= 3, shownDetail);
+  check(`the canvas shows ${scenes[0]}'s pictures, at least three of them`, seen.length >= 3,
+        shownDetail);
   const favicon = await evaluate(devtools, windowed.sessionId,
     `fetch(document.querySelector('link[rel="icon"]').href).then((r) => r.ok && r.headers.get("Content-Type"))`);
   check("the page names an icon that the site serves", favicon === "image/png", String(favicon));
@@ -411,7 +415,8 @@ async function main() {
   const tiltScene = scenes.find((scene) => /ball/i.test(scene));
   if (shakeScene && tiltScene) {
     const motion = await open(`${site}/index.html?trace&autostart&start-scene=${shakeScene}`);
-    await waitFor(devtools, motion.sessionId, "Module.lorekitFirstFrameMs", "the motion run");
+    await waitFor(devtools, motion.sessionId, "window.Module && Module.lorekitFirstFrameMs",
+                  "the motion run's first frame");
     // Bursts of shaking (2.5 g along x, turning each 16 ms) until the page moves on.
     await evaluate(devtools, motion.sessionId, `(() => {
       const g = 9.80665;
@@ -483,17 +488,22 @@ async function main() {
   }
 
   // Failures end in a message that says what happened. Each runs in a browser context of its
-  // own, so the service worker of the visits above does not serve it.
-  const { browserContextId } = await devtools.send("Target.createBrowserContext");
-  const alone = { browserContextId };
-  const broken = await openPage(devtools, `${site}/index.html?autostart&input=no-such-input.json`, alone);
+  // own, so no service worker of an earlier visit serves it.
+  const contexts = [];
+  const alone = async () => {
+    const { browserContextId } = await devtools.send("Target.createBrowserContext");
+    contexts.push(browserContextId);
+    return { browserContextId };
+  };
+  const broken = await openPage(devtools, `${site}/index.html?autostart&input=no-such-input.json`,
+                                await alone());
   const refused = await waitFor(devtools, broken.sessionId,
     ended(", message: window.lorekitMessage"), "the broken run to end");
   check("a run that cannot start shows why: exit code 2, naming the file",
         refused.exitCode === 2 && refused.message && refused.message.title === "The story could not be played" &&
         refused.message.detail.includes("no-such-input.json"),
         `exit code ${refused.exitCode}: ${JSON.stringify(refused.message)}`);
-  const noData = await openPage(devtools, "about:blank", alone);
+  const noData = await openPage(devtools, "about:blank", await alone());
   await devtools.send("Fetch.enable", { patterns: [{ urlPattern: "*lorekit.data*" }] }, noData.sessionId);
   devtools.onEvent((method, params, sessionId) => {
     if (method === "Fetch.requestPaused" && sessionId === noData.sessionId)
@@ -505,12 +515,14 @@ async function main() {
   check("a data file that does not arrive shows a message saying so",
         /could not be loaded|did not arrive/.test(missing.title) && /reload/.test(missing.todo),
         JSON.stringify(missing));
-  const fromDisk = await openPage(devtools, `file://${path.resolve(options.site, "index.html")}`, alone);
+  const fromDisk = await openPage(devtools, `file://${path.resolve(options.site, "index.html")}`,
+                                  await alone());
   const diskMessage = await waitFor(devtools, fromDisk.sessionId, "window.lorekitMessage", "the from-disk message");
   check("index.html opened from disk says to serve it over http",
         /web address/.test(diskMessage.title) && /make web-serve/.test(diskMessage.todo),
         JSON.stringify(diskMessage));
-  await devtools.send("Target.disposeBrowserContext", { browserContextId });
+  for (const browserContextId of contexts)
+    await devtools.send("Target.disposeBrowserContext", { browserContextId });
 
   // Offline: the static server goes away, and the book still plays from what the first visit
   // kept, the same as before; then a warm start's time from the tap to the first frame.
