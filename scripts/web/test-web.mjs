@@ -267,7 +267,24 @@ async function traceOf(devtools, page, ...types) {
   return records(lines).filter((record) => types.includes(record.type));
 }
 
+// `make web` refuses a story that `lorekit check` rejects, with the findings, and builds
+// nothing.
+function checkRefusedStory() {
+  const bad = path.join(work, "bad-story"), out = path.join(work, "bad-site");
+  fs.mkdirSync(path.join(bad, "scenes"), { recursive: true });
+  fs.writeFileSync(path.join(bad, "story.json"), '{"title": "t", "scenes": ["01_Intro", "02_Gone"]}');
+  fs.writeFileSync(path.join(bad, "scenes", "01_Intro.json"), '{"objects": []}');
+  const build = path.join(path.dirname(new URL(import.meta.url).pathname), "build");
+  const run = spawnSync("bash", [build, bad, out], { encoding: "utf8",
+                                                     env: { ...process.env, LOREKIT: options.player } });
+  check("make web refuses a story that lorekit check rejects, printing the findings",
+        run.status === 1 && run.stderr.includes("scenes/02_Gone.json: cannot be opened") &&
+        run.stderr.includes("lorekit check rejects it") && !fs.existsSync(out),
+        `exit ${run.status}: ${run.stderr.trim()}`);
+}
+
 async function main() {
+  checkRefusedStory();
   const expected = nativeTrace(options.seconds);
   const manifest = JSON.parse(fs.readFileSync(path.join(options.story, "story.json"), "utf8"));
   const scenes = manifest.scenes;
@@ -449,6 +466,21 @@ async function main() {
     const on = tilts.find((t) => t.tracking), off = tilts.find((t) => !t.tracking);
     check(`${tiltScene}: tilting the device right and towards the person rolls the ball right and up`,
           on && off && off.x > on.x && off.y > on.y, JSON.stringify(tilts));
+    // A browser that gives only the orientation's angles: gamma 40 (right side down) and
+    // beta -30 (top away from the person) tilt gravity the same way.
+    const angles = await open(`${site}/index.html?trace&autostart&start-scene=${tiltScene}`);
+    await waitFor(devtools, angles.sessionId, "window.Module && Module.lorekitFirstFrameMs",
+                  "the orientation run's first frame");
+    await evaluate(devtools, angles.sessionId, `window.lorekitShaker = setInterval(() =>
+      window.dispatchEvent(new DeviceOrientationEvent("deviceorientation",
+        { alpha: 0, beta: -30, gamma: 40, absolute: false })), 16)`);
+    await waitFor(devtools, angles.sessionId,
+      `Module.lorekitTrace.some((l) => l.includes('"type":"tilt"') && l.includes('"tracking":false'))`,
+      "the tilt page to switch tracking off");
+    const byAngles = await traceOf(devtools, angles, "tilt");
+    const from = byAngles.find((t) => t.tracking), to = byAngles.find((t) => !t.tracking);
+    check(`${tiltScene}: DeviceOrientationEvent's angles alone tilt the ball the same way`,
+          from && to && to.x > from.x && to.y > from.y, JSON.stringify(byAngles));
   } else {
     console.log("test-web: the story has no shake and tilt pages (jar, ball); their checks are left out");
   }
