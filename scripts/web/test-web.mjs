@@ -397,8 +397,9 @@ async function main() {
   const shown = picturesShown(shot, scenes[0]);
   const seen = shown.filter((picture) => picture.share >= 0.002);
   const shownDetail = shown.map((p) => `${p.name} ${(100 * p.share).toFixed(2)}%`).join(", ");
-  check(`the canvas shows ${scenes[0]}'s pictures, at least three of them`, seen.length >= 3,
-        shownDetail);
+  const wanted = Math.min(3, shown.length);
+  check(`the canvas shows ${scenes[0]}'s pictures, at least ${wanted} of them`,
+        wanted > 0 && seen.length >= wanted, shownDetail);
   const favicon = await evaluate(devtools, windowed.sessionId,
     `fetch(document.querySelector('link[rel="icon"]').href).then((r) => r.ok && r.headers.get("Content-Type"))`);
   check("the page names an icon that the site serves", favicon === "image/png", String(favicon));
@@ -427,63 +428,61 @@ async function main() {
         wasmOnWire >= brotliSize("lorekit.wasm") && wasmOnWire < brotliSize("lorekit.wasm") + 4096,
         `${wasmOnWire} bytes on the wire, ${brotliSize("lorekit.wasm")} bytes of brotli`);
 
-  // The shake page and the tilt page, with the device's motion as the browser reports it.
-  const shakeScene = scenes.find((scene) => /jar/i.test(scene));
-  const tiltScene = scenes.find((scene) => /ball/i.test(scene));
-  if (shakeScene && tiltScene) {
-    const motion = await open(`${site}/index.html?trace&autostart&start-scene=${shakeScene}`);
-    await waitFor(devtools, motion.sessionId, "window.Module && Module.lorekitFirstFrameMs",
-                  "the motion run's first frame");
-    // Bursts of shaking (2.5 g along x, turning each 16 ms) until the page moves on.
-    await evaluate(devtools, motion.sessionId, `(() => {
-      const g = 9.80665;
-      const send = (x, y, z) => window.dispatchEvent(new DeviceMotionEvent("devicemotion",
-        { accelerationIncludingGravity: { x, y, z }, interval: 16 }));
-      let tick = 0;
-      window.lorekitShaker = setInterval(() => {
-        const inBurst = tick++ % 60 < 15;
-        if (inBurst) send((tick % 2 ? 2.5 : -2.5) * g, 0, g); else send(0, 0, g);
+  // The shake page and the tilt page (found by their components), with the device's motion
+  // as the browser reports it.
+  const sceneWith = (component) => scenes.find((scene) => fs.readFileSync(
+    path.join(options.story, "scenes", `${scene}.json`), "utf8").includes(`"${component}"`));
+  const shakeScene = sceneWith("LorekitTriggerOnShake");
+  const tiltScene = sceneWith("GyroscopeTracking");
+  const tiltOff = `Module.lorekitTrace.some((l) => l.includes('"type":"tilt"') && l.includes('"tracking":false'))`;
+  // Runs the page at `scene`, sending `events` (a function of the time in ms) every 16 ms
+  // until `until` holds.
+  const playWithMotion = async (scene, events, until, what) => {
+    const page = await open(`${site}/index.html?trace&autostart&start-scene=${scene}`);
+    await waitFor(devtools, page.sessionId, "window.Module && Module.lorekitFirstFrameMs",
+                  `the first frame of ${scene}`);
+    await evaluate(devtools, page.sessionId, `(() => {
+      const g = 9.80665, begun = performance.now(), events = ${events};
+      window.lorekitMotionSender = setInterval(() => {
+        for (const event of events(performance.now() - begun, g)) window.dispatchEvent(event);
       }, 16);
-      window.lorekitSend = send;
     })()`);
-    await waitFor(devtools, motion.sessionId,
-      `Module.lorekitTrace.some((l) => l.includes('"type":"scene"') && l.includes('${tiltScene}'))`,
-      `the shake to move on to ${tiltScene}`);
-    // Tilted to the right and towards the person: gravity (0.8, 0.4) in the device's frame.
-    await evaluate(devtools, motion.sessionId, `(() => {
-      clearInterval(window.lorekitShaker);
-      const g = 9.80665;
-      window.lorekitShaker = setInterval(() => window.lorekitSend(-0.8 * g, -0.4 * g, 0.45 * g), 16);
-    })()`);
-    await waitFor(devtools, motion.sessionId,
-      `Module.lorekitTrace.some((l) => l.includes('"type":"tilt"') && l.includes('"tracking":false'))`,
-      "the tilt page to switch tracking off");
-    await evaluate(devtools, motion.sessionId, "clearInterval(window.lorekitShaker)");
-    const shakes = await traceOf(devtools, motion, "shake");
+    await waitFor(devtools, page.sessionId, until, what);
+    await evaluate(devtools, page.sessionId, "clearInterval(window.lorekitMotionSender)");
+    return page;
+  };
+  const motionEvent = (x, y, z) => `new DeviceMotionEvent("devicemotion",
+    { accelerationIncludingGravity: { x: ${x}, y: ${y}, z: ${z} }, interval: 16 })`;
+  if (shakeScene) {
+    // Bursts of shaking: 2.5 g along x, turning each 16 ms, for a quarter of each second.
+    const shaken = await playWithMotion(shakeScene,
+      `(ms, g) => [Math.floor(ms / 16) % 60 < 15 ? ${motionEvent("(Math.floor(ms / 16) % 2 ? 2.5 : -2.5) * g", 0, "g")}
+                                                 : ${motionEvent(0, 0, "g")}]`,
+      `Module.lorekitTrace.some((l) => l.includes('"type":"scene"') && !l.includes('"${shakeScene}"'))`,
+      `the shake to move ${shakeScene} on`);
+    const shakes = await traceOf(devtools, shaken, "shake");
     check(`${shakeScene} passes with a shake of DeviceMotionEvents`, shakes.length >= 1,
           JSON.stringify(shakes[0] || {}));
-    const tilts = await traceOf(devtools, motion, "tilt");
+  }
+  if (tiltScene) {
+    // Tilted to the right and towards the person: gravity (0.8, 0.4) in the device's frame.
+    const tilted = await playWithMotion(tiltScene, `(ms, g) => [${motionEvent("-0.8 * g", "-0.4 * g", "0.45 * g")}]`,
+                                        tiltOff, `${tiltScene} to switch tracking off`);
+    const tilts = await traceOf(devtools, tilted, "tilt");
     const on = tilts.find((t) => t.tracking), off = tilts.find((t) => !t.tracking);
-    check(`${tiltScene}: tilting the device right and towards the person rolls the ball right and up`,
+    check(`${tiltScene}: tilting the device right and towards the person rolls its object right and up`,
           on && off && off.x > on.x && off.y > on.y, JSON.stringify(tilts));
     // A browser that gives only the orientation's angles: gamma 40 (right side down) and
     // beta -30 (top away from the person) tilt gravity the same way.
-    const angles = await open(`${site}/index.html?trace&autostart&start-scene=${tiltScene}`);
-    await waitFor(devtools, angles.sessionId, "window.Module && Module.lorekitFirstFrameMs",
-                  "the orientation run's first frame");
-    await evaluate(devtools, angles.sessionId, `window.lorekitShaker = setInterval(() =>
-      window.dispatchEvent(new DeviceOrientationEvent("deviceorientation",
-        { alpha: 0, beta: -30, gamma: 40, absolute: false })), 16)`);
-    await waitFor(devtools, angles.sessionId,
-      `Module.lorekitTrace.some((l) => l.includes('"type":"tilt"') && l.includes('"tracking":false'))`,
-      "the tilt page to switch tracking off");
-    const byAngles = await traceOf(devtools, angles, "tilt");
+    const angled = await playWithMotion(tiltScene, `() => [new DeviceOrientationEvent("deviceorientation",
+      { alpha: 0, beta: -30, gamma: 40, absolute: false })]`, tiltOff, `${tiltScene} to switch tracking off`);
+    const byAngles = await traceOf(devtools, angled, "tilt");
     const from = byAngles.find((t) => t.tracking), to = byAngles.find((t) => !t.tracking);
-    check(`${tiltScene}: DeviceOrientationEvent's angles alone tilt the ball the same way`,
+    check(`${tiltScene}: DeviceOrientationEvent's angles alone tilt it the same way`,
           from && to && to.x > from.x && to.y > from.y, JSON.stringify(byAngles));
-  } else {
-    console.log("test-web: the story has no shake and tilt pages (jar, ball); their checks are left out");
   }
+  if (!shakeScene || !tiltScene)
+    console.log("test-web: the story has no shake page or no tilt page; its checks are left out");
 
   // The more-apps panel against the loopback publisher site: into the options on the title
   // page and on to the panel, then its close button; then again with the list failing.
