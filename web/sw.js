@@ -1,14 +1,13 @@
 // The book's service worker: the first visit keeps every file of the site in the Cache API,
 // and from then on the book is served from there, so it plays with no network. A new build
 // has a new version (the build writes it and the file list below), which replaces the
-// previous cache once it is complete. Content bundles fetched by the player are kept in a
-// cache of their own that outlives versions.
+// previous cache once it is complete. Other origins' addresses (the more-apps list and its
+// pictures) always go to the network.
 "use strict";
 
 const VERSION = "@VERSION@";
 const FILES = @FILES@;
 const SITE_CACHE = "lorekit-site-" + VERSION;
-const BUNDLE_CACHE = "lorekit-bundles";
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(SITE_CACHE).then((cache) => cache.addAll(FILES))
