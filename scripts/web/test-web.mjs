@@ -472,6 +472,11 @@ async function main() {
     const on = tilts.find((t) => t.tracking), off = tilts.find((t) => !t.tracking);
     check(`${tiltScene}: tilting the device right and towards the person rolls its object right and up`,
           on && off && off.x > on.x && off.y > on.y, JSON.stringify(tilts));
+    // Headless Chromium is not fullscreen, so it refuses the lock: said once, and play goes on.
+    const tiltLog = await evaluate(devtools, tilted.sessionId, "Module.lorekitLog");
+    const refusals = tiltLog.filter((line) => line.startsWith("The browser keeps the screen free"));
+    check(`${tiltScene} asks the Screen Orientation API for a lock, and a refusal is said once`,
+          refusals.length === 1, refusals.join(" | ") || "no lock was asked for");
     // A browser that gives only the orientation's angles: gamma 40 (right side down) and
     // beta -30 (top away from the person) tilt gravity the same way.
     const angled = await playWithMotion(tiltScene, `() => [new DeviceOrientationEvent("deviceorientation",
