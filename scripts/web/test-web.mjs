@@ -155,11 +155,11 @@ const traceStory = fs.existsSync(path.join(packaged, "story.json")) ? packaged :
 
 // `extra`: more options of `lorekit play`; without them the run plays the story's
 // play-through timeline, if it has one.
-function nativeTrace(seconds, extra = null) {
+function nativeTrace(seconds, extra = null, story = traceStory) {
   const traceFile = path.join(work, "native-trace.jsonl");
-  const args = ["play", traceStory, "--headless", "--seconds", seconds,
+  const args = ["play", story, "--headless", "--seconds", seconds,
                 "--language", options.language, "--trace", traceFile];
-  const input = path.join(traceStory, "input", "play-through.json");
+  const input = path.join(story, "input", "play-through.json");
   if (extra) args.push(...extra);
   else if (fs.existsSync(input)) args.push("--input", input);
   const run = spawnSync(options.player, args, { encoding: "utf8" });
@@ -286,6 +286,12 @@ function checkRefusedStory() {
 async function main() {
   checkRefusedStory();
   const expected = nativeTrace(options.seconds);
+  if (traceStory !== options.story) {
+    const original = nativeTrace(options.seconds, null, options.story);
+    const staged = firstDifference(original, expected);
+    check("the story as the web build packages it (Ogg sounds, cut fonts) plays natively as the " +
+          "original does", staged === "", staged);
+  }
   const manifest = JSON.parse(fs.readFileSync(path.join(options.story, "story.json"), "utf8"));
   const scenes = manifest.scenes;
   const lastScene = scenes[scenes.length - 1];
