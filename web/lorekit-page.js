@@ -107,7 +107,11 @@
       Module.callMain(playArguments(timelineFile));
     };
     if (!query.has("timeline")) return run(null);
-    fetch(new URL(query.get("timeline"), location.href)).then((response) => {
+    const address = new URL(query.get("timeline"), location.href);
+    // Only this site's own files: an address could otherwise make the page fetch elsewhere.
+    const fromHere = address.origin === location.origin ? Promise.resolve()
+      : Promise.reject(new Error("it is not on this site"));
+    fromHere.then(() => fetch(address)).then((response) => {
       if (!response.ok) throw new Error("HTTP " + response.status);
       return response.arrayBuffer();
     }).then((bytes) => {
