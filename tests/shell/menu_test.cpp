@@ -210,4 +210,34 @@ TEST(UIController, TheFirstOneSurvivesAndEachLaterSceneCopyRefreshesItThenRemove
   EXPECT_FALSE(w.menu->textBoxEnabled);
 }
 
+TEST(UIController, TheMainMenuMarkBelongsToThePageThatSetItAndTheTitleAlwaysHasIt) {
+  ShellWorld* outer = nullptr;
+  // The bear page's own copy of the menu is marked main.
+  engine::WorldSettings settings = shell_test::titleAndPages();
+  settings.sceneBuilder = [&outer](engine::World& world, const std::string& scene) {
+    if (outer != nullptr)
+      outer->makeUIController(world)->GetComponent<Menu>()->isInMainMenu = scene == "03_Bear";
+    return engine::Status::Ok();
+  };
+  ShellWorld w(settings);
+  outer = &w;
+  w.frame();
+  auto markOn = [&w](const char* scene) {
+    w.world.loadScene(scene);
+    w.frames(2);
+    w.menu->RefreshMainMenuMark();
+    return w.menu->isInMainMenu;
+  };
+  EXPECT_FALSE(markOn("02_Emporium"));
+  // As ToggleMainMenuSwitch marks it from the page's script.
+  w.menu->RefreshMainMenuMark();
+  w.menu->isInMainMenu = true;
+  w.frames(2);
+  w.menu->RefreshMainMenuMark();
+  EXPECT_TRUE(w.menu->isInMainMenu) << "the page keeps its own mark";
+  EXPECT_FALSE(markOn("02_Emporium")) << "the same page loaded again has not marked itself";
+  EXPECT_TRUE(markOn("03_Bear")) << "marked by its own copy of the menu";
+  EXPECT_TRUE(markOn("01_Intro")) << "the title";
+}
+
 }  // namespace
