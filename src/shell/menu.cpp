@@ -259,7 +259,10 @@ engine::Routine Menu::CloseMenuSceneChange(std::string aSceneName, std::string a
   if (engine::traceEnabled())
     engine::traceEvent("scene_change", {{"scene", aSceneName}, {"bundle", aAssetBundle}});
   LorekitController* controller = currentController.get();
-  changeAsked_ = controller != nullptr;
+  // A scene the story does not list never loads: its error is logged, and nothing waits.
+  const std::vector<std::string>& scenes = world()->sceneList();
+  changeAsked_ = controller != nullptr && (scenes.empty() || std::find(scenes.begin(), scenes.end(),
+                                                                       aSceneName) != scenes.end());
   changeAskedAtLoad_ = world()->sceneLoads();
   if (controller != nullptr) controller->ForceSceneChange(aSceneName, aAssetBundle);
 }

@@ -1,7 +1,9 @@
 // The whole app shell played headless through the sample story: a pinch opens the menu, a
 // page button changes page, the back key opens the menu, the grown-ups' button opens the age
 // gate, a typed age lets the options through, a link opens, the back key closes the options
-// and goes back to the title, and there the back key quits.
+// and goes back to the title, and there the back key quits. Then the ways out that must not
+// trap a child: the gate closed without a pass, credits started twice, the back key on a page
+// the title led to, over the more-apps panel and during a page change.
 
 #include <gtest/gtest.h>
 

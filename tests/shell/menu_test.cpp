@@ -173,6 +173,25 @@ TEST(Menu, ASceneChangeFromAPageLeavesTheMainMenuFlagAndTheMoreAppsPanelAlone) {
   EXPECT_EQ(page.controller->nextSceneAssetBundle, "02_emporium");
 }
 
+TEST(Menu, APageChangeIsUnderWayUntilTheNextPageHasLoadedButNotForAnUnlistedPage) {
+  PageChange page;
+  ShellWorld& w = page.w;
+  w.menu->ForceSceneChange("09_Nowhere", "");
+  EXPECT_TRUE(w.menu->IsChangingScene());
+  w.framesFor(0.5f);
+  EXPECT_FALSE(w.menu->IsChangingScene()) << "that page never loads";
+
+  w.menu->ForceSceneChange("03_Bear", "");
+  int frames = 0;
+  while (w.world.activeSceneName() != "03_Bear" && frames < 100) {
+    EXPECT_TRUE(w.menu->IsChangingScene());
+    w.frame();
+    ++frames;
+  }
+  EXPECT_EQ(w.world.activeSceneName(), "03_Bear");
+  EXPECT_FALSE(w.menu->IsChangingScene());
+}
+
 TEST(Menu, AnEmptyDestinationGoesNowhere) {
   PageChange page;
   auto* change = page.button->GetComponent<ChangeScene>();
