@@ -17,7 +17,7 @@
 namespace {
 
 // The whole play-through timeline, up to the last page's closing line.
-const char* const kWholePlayThrough = "50";
+const char* const kWholePlayThrough = "55";
 
 e2e::PlayerRun playThrough(std::vector<std::string> extra = {}, const char* seconds = "29") {
   std::vector<std::string> args{"play",
@@ -57,7 +57,7 @@ TEST(SamplePages, TapsAStampAButtonAndThreeApplesMoveTheStoryOn) {
   // The sky: one star stamped where it was tapped.
   const auto spawns = run.ofType("spawn");
   ASSERT_EQ(spawns.size(), 1u);
-  EXPECT_EQ(spawns[0]["copy"], "Star(Clone)");
+  EXPECT_EQ(spawns[0]["copy"], "Butterfly(Clone)");
   EXPECT_EQ(spawns[0]["x"], 2.0);
   EXPECT_EQ(spawns[0]["y"], 2.0);
 
@@ -93,9 +93,9 @@ TEST(SamplePages, TheNewPagesAreNarratedAndCaptionedInTheLanguageAskedFor) {
   std::vector<std::string> captions;
   for (const auto& caption : run.ofType("caption")) captions.push_back(caption["text"]);
   for (const char* german :
-       {"Der Bär wird gern gekitzelt. Tipp ihn an!", "Tipp auf den Himmel und stemple einen Stern.",
-        "Er quietscht und winkt dir zu!", "Leg die drei Äpfel in den Korb.",
-        "Der Korb ist voll. Danke!"}) {
+       {"Der kleine Bär wird gern gekitzelt. Tipp ihn an!",
+        "Tipp auf den Himmel, dann fliegt ein Schmetterling.", "Er quietscht und winkt dir zu!",
+        "Mittagszeit! Leg die drei Äpfel in den Korb.", "Lecker! Der Korb ist voll."}) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), german), captions.end()) << german;
   }
 }
@@ -134,7 +134,7 @@ TEST(SamplePages, APinchASwipeAShakeAndATiltPlayTheGesturePages) {
                                 "swipe start", "swipe end", "trigger drawer-open", "scene 07_Jar",
                                 "trigger jar-shaken", "scene 08_Ball", "tilt on", "tilt off"}));
   for (const char* line :
-       {"On to the drawer", "The drawer is open", "The beans rattle", "Goodnight, little ball"})
+       {"On to the drawer", "The drawer is open", "The beans rattle", "Goodnight, Little Bear"})
     EXPECT_TRUE(run.log(line).has_value()) << line;
   EXPECT_EQ(run.ofType("pinch_start")[0]["forced"], false) << "real fingers";
   // The ball rolled right to its area's edge, then back left, and stays where it stopped.
@@ -147,10 +147,11 @@ TEST(SamplePages, APinchASwipeAShakeAndATiltPlayTheGesturePages) {
   std::vector<std::string> captions;
   for (const auto& caption : run.ofType("caption")) captions.push_back(caption["text"]);
   for (const char* french :
-       {"Pince deux doigts pour ouvrir le menu.",
-        "Fais glisser le tiroir vers la droite pour l’ouvrir.", "Une chaussette ! Bravo.",
-        "Secoue le bocal pour entendre les haricots !", "Ça cliquette !",
-        "Penche la tablette pour faire rouler la balle.", "Youpi ! Bonne nuit, petite balle."}) {
+       {"Pince avec deux doigts pour voir le menu.",
+        "Fais glisser le tiroir vers la droite pour l’ouvrir.", "Des chaussettes rouges ! Bravo.",
+        "Secoue la tablette, ou touche le bocal, pour faire sonner les haricots !",
+        "Ça cliquette !", "Penche la tablette pour faire rouler la balle.",
+        "Bonne nuit, Petit Ours. Fais de beaux rêves !"}) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), french), captions.end()) << french;
   }
 }
