@@ -6,11 +6,13 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/run_player.h"
@@ -99,7 +101,7 @@ TEST(Screenshots, TheSamplesFirstPageShowsItsPicturesTitleAndCaption) {
   EXPECT_TRUE(shot.near(150, 68, {20, 30, 70, 255}, 4)) << describe(shot.at(150, 68));
   EXPECT_TRUE(shot.near(60, 68, sky, 40)) << describe(shot.at(60, 68));
   EXPECT_TRUE(shot.whiteAround(512, 68, 12));
-  EXPECT_FALSE(shot.whiteAround(512, 140, 6));  // below the panel: sky, no letters
+  EXPECT_FALSE(shot.whiteAround(512, 150, 6));  // below the panel: sky, no letters
   EXPECT_TRUE(shot.whiteAround(512, 238, 12));  // the title
 }
 
@@ -133,7 +135,7 @@ TEST(Screenshots, EveryPageOfTheSampleShowsItsPicturesWhereTheyBelong) {
       {"04_Basket apple tree",
        21,
        {{"the first apple, on the tree", 205, 235, {202, 23, 0, 255}},
-        {"the tree's leaves", 330, 130, {128, 223, 0, 255}},
+        {"the tree's leaves", 330, 170, {125, 219, 0, 255}},
         {"the basket on the grass", 673, 560, {255, 212, 0, 255}},
         {"the meadow", 60, 740, meadow}}},
       {"05_Pinch afternoon",
@@ -231,6 +233,57 @@ TEST(Screenshots, HeadlessFramesRepeatAndTheWindowShowsTheSameFrame) {
   for (size_t i = 0; i < first.rgba.size(); ++i)
     if (std::abs(int(first.rgba[i]) - int(windowed.rgba[i])) > 8) ++differing;
   EXPECT_LT(differing, first.rgba.size() / 100) << differing << " bytes differ";
+}
+
+// story.json's "font" draws the story's texts: the sample's Andika letters differ from the
+// system's, and a font file SDL_ttf cannot open leaves the system's font, with a warning.
+TEST(Screenshots, TheStorysFontDrawsItsTexts) {
+  auto shoot = [](const std::string& name, const std::string& fontKey, const std::string& font) {
+    story_test::TempDir story(name);
+    story.write(
+        "story.json",
+        R"({"title": "Letters", "scenes": ["Main"], "resolution": [320, 200])" + fontKey + "}");
+    if (!font.empty()) story.write("Fonts/font.ttf", font);
+    story.write("scenes/Main.json", R"({"objects": [{"name": "Words",
+        "transform": {"localPosition": [160, 100, 0]},
+        "components": [{"class": "Text", "text": "Illa gap", "size": [300, 80],
+                        "fontSize": 48}]}]})");
+    const auto file = story.path() / "shot.png";
+    const auto run = e2e::runPlayer({"play", story.path().string(), "--headless", "--frames", "2",
+                                     "--screenshot-at", "0:" + file.string()},
+                                    false);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return std::make_pair(readPng(file), run);
+  };
+  auto lettersOf = [](const Picture& shot) {
+    std::vector<bool> white;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        white.push_back(shot.near(x, y, {255, 255, 255, 255}, 60));
+    return white;
+  };
+  const std::string andika = e2e::readFile(sampleStory() + "/Fonts/Andika-Regular.ttf");
+  ASSERT_GT(andika.size(), 100000u);
+  const auto [system, systemRun] = shoot("font-system", "", "");
+  const auto [own, ownRun] = shoot("font-own", R"(, "font": "Fonts/font.ttf")", andika);
+  const auto [broken, brokenRun] =
+      shoot("font-broken", R"(, "font": "Fonts/font.ttf")", std::string("true") + "broken");
+  const auto systemLetters = lettersOf(system), ownLetters = lettersOf(own);
+  const auto lit = [](const std::vector<bool>& white) {
+    return std::count(white.begin(), white.end(), true);
+  };
+  EXPECT_GT(lit(systemLetters), 500);
+  EXPECT_GT(lit(ownLetters), 500);
+  size_t differing = 0;
+  for (size_t i = 0; i < ownLetters.size(); ++i) differing += ownLetters[i] != systemLetters[i];
+  EXPECT_GT(differing, 300u) << "the story's font draws other letters than the system's";
+  EXPECT_EQ(lettersOf(broken), systemLetters) << "a font that cannot be opened leaves the system's";
+  // Drawing happens after the frame's trace, so the warning shows in the output.
+  const auto warned = [](const e2e::PlayerRun& run) {
+    return (run.out + run.err).find("The story's font is not used: ") != std::string::npos;
+  };
+  EXPECT_TRUE(warned(brokenRun)) << brokenRun.out << brokenRun.err;
+  EXPECT_FALSE(warned(ownRun));
 }
 
 TEST(Screenshots, TheStorysResolutionIsTheScreenAndASceneWithoutCameraGetsTheDefaultView) {
