@@ -13,11 +13,12 @@
 
 #include "e2e/run_player.h"
 #include "engine/audio/wav_decoder.h"
+#include "story/temp_story.h"
 
 namespace {
 
 // The whole play-through timeline, up to the last page's closing line.
-const char* const kWholePlayThrough = "55";
+const char* const kWholePlayThrough = "56";
 
 e2e::PlayerRun playThrough(std::vector<std::string> extra = {}, const char* seconds = "29") {
   std::vector<std::string> args{"play",
@@ -150,10 +151,36 @@ TEST(SamplePages, APinchASwipeAShakeAndATiltPlayTheGesturePages) {
        {"Pince avec deux doigts pour voir le menu.",
         "Fais glisser le tiroir vers la droite pour l’ouvrir.", "Des chaussettes rouges ! Bravo.",
         "Secoue la tablette, ou touche le bocal, pour faire sonner les haricots !",
-        "Ça cliquette !", "Penche la tablette pour faire rouler la balle.",
+        "Ça cliquette !",
+        "Penche la tablette, ou fais glisser la balle, pour la rouler jusqu’au lit.",
         "Bonne nuit, Petit Ours. Fais de beaux rêves !"}) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), french), captions.end()) << french;
   }
+}
+
+// Without motion sensors the jar page takes a tap and the ball page a drag: the play-through
+// with those in place of the shake and the tilts still reaches the last line.
+TEST(SamplePages, WithoutMotionATapRattlesTheJarAndADragRollsTheBall) {
+  story_test::TempDir scratch("no-motion");
+  nlohmann::json timeline = nlohmann::json::parse(
+      e2e::readFile(e2e::sourcePath("stories/sample/input/play-through.json")));
+  nlohmann::json still = nlohmann::json::array();
+  for (const auto& step : timeline)
+    if (!step.contains("shake") && !step.contains("tilt")) still.push_back(step);
+  still.push_back({{"time", 44.3}, {"tap", {0, 0}}, {"units", "world"}});
+  still.push_back({{"time", 47.0},
+                   {"drag", {{"from", {0, -2.5}}, {"to", {3, -3}}, {"seconds", 0.5}}},
+                   {"units", "world"}});
+  const auto file = scratch.write("still.json", still.dump());
+  const auto run = e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless",
+                                   "--seconds", kWholePlayThrough, "--input", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.log("The beans rattle").has_value());
+  std::vector<std::string> dropped;
+  for (const auto& drop : run.ofType("drop")) dropped.push_back(drop["object"]);
+  EXPECT_EQ(dropped.back(), "Ball");
+  EXPECT_TRUE(run.log("Goodnight, Little Bear").has_value());
+  EXPECT_EQ(run.trace.back()["scene"], "08_Ball");
 }
 
 // Seconds of a sample clip, from its WAV file.
