@@ -91,6 +91,14 @@ const std::vector<Example>& examples() {
          EXPECT_EQ(captions[0]["text"], "He squeaks and waves hello!");
          EXPECT_EQ(valuesOf(run, "sound", "channel"), std::vector<std::string>{"\"voice\""});
        }},
+      {"menu",
+       {"Pinch to open the menu", "The menu is closed"},
+       [](const e2e::PlayerRun& run) {
+         EXPECT_EQ(valuesOf(run, "menu", "state"),
+                   (std::vector<std::string>{"\"open\"", "\"closed\""}));
+         ASSERT_FALSE(run.ofType("pinch_start").empty());
+         EXPECT_EQ(run.ofType("pinch_start")[0]["forced"], false) << "the fingers open it";
+       }},
       {"languages",
        {"Localization->text: Hallo!"},
        [](const e2e::PlayerRun&) {},
