@@ -99,6 +99,14 @@ const std::vector<Example>& examples() {
          ASSERT_FALSE(run.ofType("pinch_start").empty());
          EXPECT_EQ(run.ofType("pinch_start")[0]["forced"], false) << "the fingers open it";
        }},
+      {"options-and-gate",
+       {"Open the menu, then the options for grown-ups"},
+       [](const e2e::PlayerRun& run) {
+         EXPECT_EQ(valuesOf(run, "age_gate", "result"), std::vector<std::string>{"\"pass\""});
+         EXPECT_EQ(
+             valuesOf(run, "link", "url"),
+             std::vector<std::string>{"\"https://www.brimwood-books.example/privacy-policy/\""});
+       }},
       {"languages",
        {"Localization->text: Hallo!"},
        [](const e2e::PlayerRun&) {},
