@@ -26,6 +26,7 @@ void checkWaits(const CheckedStory& story, Findings& findings);
 void checkChannels(const CheckedStory& story, Findings& findings);
 void checkCaptions(const CheckedStory& story, Findings& findings);
 void checkTextIds(const CheckedStory& story, Findings& findings);
+void checkPlacements(const CheckedStory& story, Findings& findings);
 
 // Everything the player checks before the first frame, then every pass.
 Findings checkStory(const std::filesystem::path& storyRoot);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -81,9 +82,11 @@ inline std::vector<std::string> changedEnvironment(const std::vector<std::string
 }
 
 // Runs `lorekit` with `args`; with `withTrace`, adds "--trace FILE" and reads it back.
-// `environment` changes the program's environment (see changedEnvironment).
+// `environment` changes the program's environment (see changedEnvironment). `whileRunning`,
+// when given, is called with the program's process id once it started (to send it a signal).
 inline PlayerRun runPlayer(std::vector<std::string> args, bool withTrace = true,
-                           const std::vector<std::string>& environment = {}) {
+                           const std::vector<std::string>& environment = {},
+                           const std::function<void(pid_t)>& whileRunning = {}) {
   story_test::TempDir scratch("player-run");
   const auto outFile = scratch.path() / "stdout.txt";
   const auto errFile = scratch.path() / "stderr.txt";
@@ -117,6 +120,7 @@ inline PlayerRun runPlayer(std::vector<std::string> args, bool withTrace = true,
     run.err = "cannot start " + words[0];
     return run;
   }
+  if (whileRunning) whileRunning(pid);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
