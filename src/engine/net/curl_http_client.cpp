@@ -28,6 +28,7 @@ struct CurlHttpClient::Transfer {
 namespace {
 
 constexpr const char* kAllowedProtocols = "http,https";
+constexpr const char* kNeverProxied = "localhost,127.0.0.1,::1";
 // Once on https, a redirect stays on it: a downgrade would hand the body to anyone on the way.
 constexpr const char* kSecureOnly = "https";
 
@@ -39,7 +40,6 @@ bool isHttps(const std::string& url) {
 std::string refusedHost(const std::string& host, const std::string& url) {
   return "refused to look up " + host + " for " + url + ": only this machine may be reached";
 }
-constexpr const char* kNeverProxied = "localhost,127.0.0.1,::1";
 
 CURLM* multiOf(void* multi) {
   return static_cast<CURLM*>(multi);

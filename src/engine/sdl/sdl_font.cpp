@@ -23,6 +23,12 @@ int SdlFont::lineHeight() const {
   return std::max(1, library_->lineSkip(font_));
 }
 
+SDL_Surface* SdlFont::render(const std::string& utf8, SDL_Color colour, int wrapWidth) const {
+  if (utf8.empty()) return nullptr;
+  return library_->renderWrapped(font_, utf8.c_str(), colour,
+                                 static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
+}
+
 SDL_Surface* SdlFont::render(const std::string& utf8, SDL_Color colour, int wrapWidth,
                              int maxLines) const {
   if (utf8.empty()) return nullptr;

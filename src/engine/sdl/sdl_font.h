@@ -23,6 +23,7 @@ class SdlFont {
   // The text as an image (the caller frees the surface), broken into lines at '\n' and where
   // a line would be wider than `wrapWidth` pixels, each line centred. Null for empty text or
   // on failure.
+  SDL_Surface* render(const std::string& utf8, SDL_Color colour, int wrapWidth) const;
   // At most `maxLines` lines are drawn: only as much of the text is wrapped as could fill
   // them, however long the text, and the lines past them are cut off.
   SDL_Surface* render(const std::string& utf8, SDL_Color colour, int wrapWidth, int maxLines) const;
