@@ -11,7 +11,7 @@ const std::vector<CheckPass>& checkPasses() {
       {"bindings", checkBindings}, {"scene changes", checkSceneChanges},
       {"jumps", checkJumps},       {"waits", checkWaits},
       {"channels", checkChannels}, {"captions", checkCaptions},
-      {"text ids", checkTextIds},
+      {"text ids", checkTextIds},  {"placements", checkPlacements},
   };
   return passes;
 }

@@ -26,6 +26,7 @@ void checkWaits(const CheckedStory& story, Findings& findings);
 void checkChannels(const CheckedStory& story, Findings& findings);
 void checkCaptions(const CheckedStory& story, Findings& findings);
 void checkTextIds(const CheckedStory& story, Findings& findings);
+void checkPlacements(const CheckedStory& story, Findings& findings);
 // Measures every UI text in every language, so it runs in `lorekit check` only, not each time
 // a story starts playing.
 void checkLayout(const CheckedStory& story, Findings& findings);
