@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/json_depth.h"
+#include "engine/base/json_reading.h"
 #include "engine/base/quoted.h"
 #include "engine/resources/story_file.h"
 
@@ -27,32 +28,19 @@ std::string inQuotes(std::string_view text) {
 
 // The parsed document keeps only the last of two equal keys, so repeats are caught while
 // parsing. The walk follows the parser's events to know where each key sits.
-class RepeatedKeyFinder {
+class RepeatedKeyFinder final : public engine::JsonKeyWatcher {
  public:
-  bool operator()(int depth, json::parse_event_t event, json& parsed) {
-    engine::guardJsonDepth(depth, event);
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        open(event == json::parse_event_t::array_start);
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        levels_.pop_back();
-        break;
-      case json::parse_event_t::key: {
-        Level& level = levels_.back();
-        level.key = parsed.get<std::string>();
-        if (!level.keys.insert(level.key).second) {
-          repeated_.push_back(Repeat{level.pointer / level.key, level.key});
-        }
-        break;
-      }
-      case json::parse_event_t::value:
-        if (!levels_.empty() && levels_.back().isArray) ++levels_.back().nextIndex;
-        break;
+  void opened(bool isArray) override { open(isArray); }
+  void closed() override { levels_.pop_back(); }
+  void key(const std::string& name) override {
+    Level& level = levels_.back();
+    level.key = name;
+    if (!level.keys.insert(level.key).second) {
+      repeated_.push_back(Repeat{level.pointer / level.key, level.key});
     }
-    return true;
+  }
+  void value() override {
+    if (!levels_.empty() && levels_.back().isArray) ++levels_.back().nextIndex;
   }
 
   struct Repeat {
@@ -101,7 +89,7 @@ class TableReader {
     RepeatedKeyFinder finder;
     json document;
     try {
-      document = json::parse(jsonText.begin(), jsonText.end(), std::ref(finder));
+      document = engine::parseJsonLinear(jsonText, &finder);
     } catch (const json::parse_error& error) {
       fail(Pointer{},
            "not valid JSON (stopped at byte " + std::to_string(error.byte) + "): " + error.what());

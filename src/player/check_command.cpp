@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/printable_text.h"
 #include "engine/story/story.h"
 #include "player/check_passes.h"
 #include "player/play_options.h"
@@ -34,7 +35,8 @@ int runCheck(const CheckOptions& options) {
       report["findings"].push_back(findingJson(finding));
     std::cout << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else {
-    for (const Finding& finding : findings.all()) std::cout << findingLine(finding) << "\n";
+    for (const Finding& finding : findings.all())
+      std::cout << engine::printableLine(findingLine(finding)) << "\n";
     std::cerr << "lorekit check: " << options.story.string() << ": " << plural(errors, "error")
               << ", " << plural(warnings, "warning") << "\n";
   }

@@ -11,7 +11,7 @@ const std::vector<CheckPass>& checkPasses() {
       {"bindings", checkBindings}, {"scene changes", checkSceneChanges},
       {"jumps", checkJumps},       {"waits", checkWaits},
       {"channels", checkChannels}, {"captions", checkCaptions},
-      {"text ids", checkTextIds},
+      {"text ids", checkTextIds},  {"placements", checkPlacements},
   };
   return passes;
 }
@@ -35,7 +35,10 @@ Findings checkStory(const std::filesystem::path& storyRoot) {
   }
   // The passes need at least the scene list.
   std::vector<std::string> ignored;
-  if (engine::readStoryManifest(storyRoot, ignored)) runCheckPasses(storyRoot, findings);
+  if (engine::readStoryManifest(storyRoot, ignored)) {
+    runCheckPasses(storyRoot, findings);
+    checkLayout(readCheckedStory(storyRoot), findings);
+  }
   return findings;
 }
 

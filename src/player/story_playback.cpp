@@ -5,6 +5,7 @@
 #include "engine/device/local_date.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/log/log.h"
+#include "engine/log/printable_text.h"
 #include "engine/story/story.h"
 #include "lorekit/lorekit_dispatch.h"
 #include "player/check_passes.h"
@@ -33,6 +34,8 @@ std::string_view endName(engine::FrameLoopEnd end) {
       return "quit";
     case engine::FrameLoopEnd::BackKey:
       return "back";
+    case engine::FrameLoopEnd::Signal:
+      return "signal";
   }
   return "limit";
 }
@@ -122,8 +125,10 @@ void StoryPlayback::writeLogLine(engine::LogLevel level, std::string_view messag
                                  uint64_t repeated) {
   if (printLog_ && level >= options_.logLevel) {
     std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
-    // Written whole: a line may hold any byte, NUL included.
-    std::fwrite(message.data(), 1, message.size(), out);
+    // One line on the terminal, whatever the story or a server put in it; the trace keeps
+    // the text as it was.
+    const std::string printable = engine::printableLine(message);
+    std::fwrite(printable.data(), 1, printable.size(), out);
     std::fputc('\n', out);
   }
   if (!runtime_.trace().enabled()) return;

@@ -65,6 +65,11 @@ void MoreApps::Activate() {
 }
 
 void MoreApps::BuildMenu() {
+  if (!open_) {
+    const Menu* found = sceneMenu();
+    before_ = {LorekitInteractable::canInteract(runtime()), found == nullptr || found->isEnabled()};
+    open_ = true;
+  }
   LorekitInteractable::setCanInteract(runtime(), false);
   show(loading, true);
   gameObject()->SetActive(true);
@@ -114,13 +119,15 @@ void MoreApps::BuildAppMenu(const nlohmann::json& aJson) {
   }
   appCount = static_cast<int32_t>(list.size());
   moreAppsSections.clear();
+  const auto pictureBudget = std::make_shared<FileDownloader::PictureBudget>();
   for (const nlohmann::json& element : list) {
     engine::GameObject* clone =
         world()->instantiateUnder(*templateObject, *container->gameObject());
     MoreAppsEntry* entry = clone->GetComponent<MoreAppsEntry>();
     const std::string appId = element.at("appID").get<std::string>();
     StartRoutine(FileDownloader::DownloadImage(runtime(), element.at("imageURL").get<std::string>(),
-                                               appId, onPanel(*this, &MoreApps::SetAppImage)));
+                                               appId, onPanel(*this, &MoreApps::SetAppImage),
+                                               pictureBudget));
     if (entry != nullptr) {
       entry->appId = appId;
       entry->storeURL = element.at("androidStorePageURL").get<std::string>();
@@ -187,16 +194,22 @@ void MoreApps::OpenTrailerURL() {
   openLink(runtime(), "trailer", currentTrailerURL);
 }
 
-void MoreApps::EnableMenu(bool aState) {
+Menu* MoreApps::sceneMenu() {
   if (!menu) menu = world()->findFirstComponent<Menu>();
-  if (Menu* found = menu.get()) found->setEnabled(aState);
+  return menu.get();
+}
+
+void MoreApps::EnableMenu(bool aState) {
+  if (Menu* found = sceneMenu()) found->setEnabled(aState);
 }
 
 void MoreApps::Deactivate() {
-  EnableMenu(true);
+  EnableMenu(before_.menuOn);
   setPanel(moreAppsPanel, std::nullopt, false);
-  LorekitInteractable::setCanInteract(runtime(), true);
+  LorekitInteractable::setCanInteract(runtime(), before_.canInteract);
   setPanel(moreAppsPanel, 0.0f, std::nullopt);
+  before_ = {};
+  open_ = false;
 }
 
 void MoreApps::FailedDownloading() {

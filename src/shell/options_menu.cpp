@@ -80,8 +80,19 @@ void OptionsMenu::DisableOptionsMenu() {
 
 void OptionsMenu::ActivateAgeGate() {
   LorekitInteractable::setCanInteract(runtime(), false);
-  if (AgeGate* gate = ageGate.get())
-    gate->Activate(liveAction(*this, &OptionsMenu::EnableOptionsMenu), nullptr, nullptr);
+  if (AgeGate* gate = ageGate.get()) {
+    // A gate that closes without a pass (a failed check, its close button, the back key)
+    // gives back what opening it took: the voice, the menu, the page. A pass leads to the
+    // options, whose Done gives them back.
+    auto closedWithoutPass = [options = engine::Ref<OptionsMenu>(this),
+                              closing = engine::Ref<AgeGate>(gate)] {
+      const AgeGate* closed = closing.get();
+      if (closed != nullptr && closed->IsDeciding()) return;
+      if (OptionsMenu* live = options.get()) live->DisableOptionsMenu();
+    };
+    gate->Activate(liveAction(*this, &OptionsMenu::EnableOptionsMenu),
+                   liveAction(*this, &OptionsMenu::DisableOptionsMenu), closedWithoutPass);
+  }
   LorekitSoundManager::of(runtime()).MuteChannel("voice");
 }
 
@@ -126,6 +137,8 @@ void OptionsMenu::MoreApps() {
 
 void OptionsMenu::StartCredits() {
   show(creditsMenu, true);
+  // A second tap restarts the wait: only the latest start may turn the credits on.
+  StopRoutine(creditsWait_);
   creditsWait_ = StartRoutine(WaitToEnableCredits());
 }
 
@@ -137,6 +150,9 @@ engine::Routine OptionsMenu::WaitToEnableCredits() {
 void OptionsMenu::EndCredits() {
   inCredits = false;
   show(creditsMenu, false);
+  // A start still waiting would turn the ended credits on again.
+  StopRoutine(creditsWait_);
+  creditsWait_ = {};
 }
 
 void OptionsMenu::FaceBook() {
@@ -154,8 +170,6 @@ void OptionsMenu::Back() {
     DisableFeedbackMenu();
   } else if (shown(creditsMenu)) {
     EndCredits();
-    StopRoutine(creditsWait_);
-    creditsWait_ = {};
   } else if (shown(privacyPolicyMenu)) {
     DisablePrivacyPolicy();
   } else {

@@ -4,6 +4,12 @@
 // device with little memory fetches the standard-definition variant.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <utility>
 
 #include "e2e/run_player.h"
 #include "engine/bundles/bundle_fixture.h"
@@ -30,6 +36,11 @@ class BundledStory : public ::testing::Test {
          {"scenes/02_Two.json", controllerScene("03_Three", "03_three")},
          {"bundles/03_three/hd/scenes/03_Three.json", R"({"objects": [{"name": "HdArt"}]})"},
          {"bundles/03_three/sd/scenes/03_Three.json", R"({"objects": [{"name": "SdArt"}]})"}});
+    pack();
+  }
+
+  // Packs the bundle folders and serves what was packed.
+  void pack() {
     const auto packed = e2e::runPlayer({"bundle", story.path().string()}, false);
     EXPECT_EQ(packed.exitCode, 0) << packed.err;
     for (const char* variant : {"hd", "sd"}) {
@@ -114,6 +125,35 @@ TEST_F(BundledStory, ASmallDeviceFetchesTheSdVariantAndAHeadlessRunKeepsNothingB
   EXPECT_EQ(server.hits("/bundles/03_three-hd.tar.gz"), 0);
 }
 
+TEST_F(BundledStory, ABundledSceneThatCannotBeReadIsAFailedLoadAndThePageStaysToRetry) {
+  struct Case {
+    const char* what;
+    const char* scene;
+    const char* problem;  // the error line after "Bundle: bundle "03_three" (hd): "
+  };
+  const Case cases[] = {
+      {"not JSON", R"({"objects": [)", "scenes/03_Three.json: line 1, column 13: not valid JSON"},
+      {"unknown class", R"({"objects": [{"name": "HdArt", "components": [{"class": "Nope"}]}]})",
+       "scenes/03_Three.json: /objects/0/components/0/class: unknown class \"Nope\""},
+  };
+  for (const Case& c : cases) {
+    story.write("bundles/03_three/hd/scenes/03_Three.json", c.scene);
+    pack();
+    const auto run = play({}, "5");
+    ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+    EXPECT_EQ(finishedLines(run), 0) << c.what << ": " << run.err;
+    EXPECT_EQ(run.ofType("scene").back()["name"], "02_Two") << c.what;
+    ASSERT_FALSE(run.ofType("bundle_fetch_failed").empty()) << c.what;
+    EXPECT_NE(run.ofType("bundle_fetch_failed")[0]["reason"].get<std::string>().find(c.problem),
+              std::string::npos)
+        << c.what << ": " << run.ofType("bundle_fetch_failed")[0].dump();
+    EXPECT_GE(run.ofType("bundle_retry").size(), 2u) << c.what << ": tried again, and again";
+    EXPECT_NE(run.err.find(std::string("Bundle: bundle \"03_three\" (hd): ") + c.problem),
+              std::string::npos)
+        << c.what << ": " << run.err;
+  }
+}
+
 TEST_F(BundledStory, ABundleOverPlainHttpIsRefusedUnlessTheStoryAllowsIt) {
   std::string manifest = e2e::readFile(story.path() / "story.json");
   manifest.replace(manifest.find("\"allowHttpBundles\": \"true\", "), 28, "");
@@ -130,6 +170,35 @@ TEST_F(BundledStory, ABundleOverPlainHttpIsRefusedUnlessTheStoryAllowsIt) {
 }  // namespace
 
 namespace {
+
+// A run ended by a signal ends as at its limit: the trace says so, the temporary folder of
+// the fetched bundle is gone, and the exit code is the shell's for that signal.
+TEST_F(BundledStory, SigintAndSigtermEndTheRunCleanly) {
+  for (const auto& [signal, exitCode] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SCOPED_TRACE(signal);
+    story_test::TempDir temporary("signal-tmp");
+    const auto bundleFolder = [&]() -> bool {
+      for (const auto& entry : std::filesystem::directory_iterator(temporary.path()))
+        if (entry.path().filename().string().starts_with("lorekit-bundles-")) return true;
+      return false;
+    };
+    bool sawFolder = false;
+    const auto run = e2e::runPlayer(
+        {"play", story.path().string(), "--headless", "--seconds", "1000000"}, true,
+        {"TMPDIR=" + temporary.path().string()}, 0, [&](pid_t pid) {
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+          while (!(sawFolder = bundleFolder()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          ::kill(pid, signal);
+        });
+    EXPECT_TRUE(sawFolder) << "the bundle was never fetched";
+    ASSERT_FALSE(run.crashed) << run.err;
+    EXPECT_EQ(run.exitCode, exitCode) << run.err;
+    ASSERT_FALSE(run.ofType("end").empty()) << "the trace was not closed";
+    EXPECT_EQ(run.ofType("end").back()["ended"], "signal");
+    EXPECT_FALSE(bundleFolder()) << "the temporary folder was left behind";
+  }
+}
 
 TEST(BundleCommand, RefusesFoldersItCannotPackAndWritesNoManifest) {
   struct Case {

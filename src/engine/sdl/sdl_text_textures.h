@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,15 +21,19 @@ class Text;
 // The image of each UI text label, kept with the text it shows: a label is drawn into a new
 // texture only when its text, wrap width or pixel size changed, so a steady frame renders no
 // glyphs and allocates nothing. Images are white; the draw applies the label's colour. Fonts
-// are opened per pixel size the first time there is text of that size to draw; when no font
-// or no SDL_ttf can be found, one warning says so and labels are not drawn.
+// are opened per pixel size the first time there is text of that size to draw: the story's own
+// font when it has one, else the system's (when the story's cannot be opened, one warning says
+// so and the system's is used); when no font or no SDL_ttf can be found, one warning says so
+// and labels are not drawn.
 class SdlTextTextures {
  public:
   // Pixel sizes a font is opened at; others are drawn at the nearest.
   static constexpr int kMinPixelSize = 4;
   static constexpr int kMaxPixelSize = 400;
 
-  explicit SdlTextTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // `fontFile`: the story's font; empty for the system's.
+  explicit SdlTextTextures(SDL_Renderer* renderer, std::filesystem::path fontFile = {})
+      : renderer_(renderer), fontFile_(std::move(fontFile)) {}
   ~SdlTextTextures() { clear(); }
   SdlTextTextures(const SdlTextTextures&) = delete;
   SdlTextTextures& operator=(const SdlTextTextures&) = delete;
@@ -38,8 +43,9 @@ class SdlTextTextures {
     int width = 0;
     int height = 0;
   };
-  // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels.
-  Image get(const Text& label, int wrapWidth, int pixelSize);
+  // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels, as many of its lines as
+  // `boxHeight` pixels show (at least one; the lines past them are neither wrapped nor drawn).
+  Image get(const Text& label, int wrapWidth, int pixelSize, int boxHeight);
   // Frees the images of labels that have been destroyed.
   void releaseDead();
   void clear();
@@ -58,6 +64,7 @@ class SdlTextTextures {
     std::string text;
     int wrapWidth = 0;
     int pixelSize = 0;
+    int boxHeight = 0;
     Image image;
   };
   Log* log_ = nullptr;
@@ -65,6 +72,7 @@ class SdlTextTextures {
   void redraw(Entry& entry, const SdlFont& font);
 
   SDL_Renderer* renderer_;
+  std::filesystem::path fontFile_;
   std::map<int, std::unique_ptr<SdlFont>> fonts_;
   bool fontMissing_ = false;
   std::unordered_map<std::uint64_t, Entry> images_;

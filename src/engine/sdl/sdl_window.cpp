@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
+#include "engine/sdl/browser_motion.h"
 
 namespace engine {
 
@@ -48,13 +49,14 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const SdlWindowSettings& se
     SDL_DestroyWindow(window);
     return Error{"Cannot draw into the window: " + error};
   }
-  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, storySize));
+  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, storySize, settings.fontFile));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize)
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize,
+                     const std::filesystem::path& fontFile)
     : window_(window),
       renderer_(renderer),
-      scene_(std::make_unique<SdlSceneRenderer>(renderer)),
+      scene_(std::make_unique<SdlSceneRenderer>(renderer, fontFile)),
       storySize_(storySize) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -136,6 +138,7 @@ Vector2 SdlWindow::screenSize() const {
 
 ScreenOrientation SdlWindow::orientation() const {
   if (locked_) return *locked_;
+  if (const auto shown = browserScreenOrientation()) return *shown;
   return events_.pixelWidth >= events_.pixelHeight ? ScreenOrientation::LandscapeLeft
                                                    : ScreenOrientation::Portrait;
 }
@@ -160,6 +163,7 @@ void SdlWindow::lockOrientation(std::optional<ScreenOrientation> orientation) {
     }
   }
   SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
+  lockBrowserOrientation(orientation);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 //     mobile systems honour
 // Needs SDL's video subsystem to be initialised (SdlPlatform does it).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,8 @@ struct SdlWindowSettings {
   bool fullscreen = false;  // the desktop's resolution
   bool vsync = true;        // ask the renderer to wait for the display's refresh
   Log* log = nullptr;       // where opening the window reports; none: standard error
+  // The story's font for UI texts; empty for the system's.
+  std::filesystem::path fontFile;
 };
 
 class SdlWindow final : public Display {
@@ -71,7 +74,8 @@ class SdlWindow final : public Display {
   const SdlSceneRenderer& sceneRenderer() const { return *scene_; }
 
  private:
-  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize);
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize,
+            const std::filesystem::path& fontFile);
   void noteSizes();
 
   SDL_Window* window_;
