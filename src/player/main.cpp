@@ -11,6 +11,7 @@
 
 #include "player/bundle_command.h"
 #include "player/check_command.h"
+#include "player/command_suggestion.h"
 #include "player/graph_command.h"
 #include "player/play_options.h"
 #include "player/screenshot_option.h"
@@ -144,6 +145,17 @@ int main(int argc, char** argv) {
   app.set_help_flag();
   app.add_flag_callback(
       "-h,--help", [&] { throw CLI::CallForHelp(); }, "Print this help and exit");
+
+  // CLI11 would answer only that a subcommand is required.
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.starts_with('-')) {
+    bool known = false;
+    for (const CommandName& command : lorekitCommands()) known = known || first == command.name;
+    if (!known) {
+      std::cerr << noSuchCommand(first);
+      return kExitUsage;
+    }
+  }
 
   try {
     app.parse(argc, argv);

@@ -33,8 +33,18 @@ std::string LoadContext::pointer() const {
   return out;
 }
 
+void LoadContext::aliasPlace(std::string made, std::string written) {
+  aliases_.emplace_back(std::move(made), std::move(written));
+}
+
 bool LoadContext::fail(std::string_view message) {
-  const std::string where = pointer();
+  std::string where = pointer();
+  for (const auto& [made, written] : aliases_) {
+    if (where == made || (where.starts_with(made) && where[made.size()] == '/')) {
+      where = written;
+      break;
+    }
+  }
   errors_.push_back(file_ + ": " + (where.empty() ? std::string("/") : where) + ": " +
                     std::string(message));
   return false;
