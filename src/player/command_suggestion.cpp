@@ -13,6 +13,7 @@ const std::vector<CommandName>& lorekitCommands() {
       {"check", "check a story folder and report its problems"},
       {"graph", "draw a story's pages, sequences and jumps"},
       {"bundle", "pack a story's bundle folders and write its bundles.json"},
+      {"new", "write a small book that plays into a new folder"},
   };
   return commands;
 }

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "",
                               2,
                               "unknown command \"chek\"; did you mean \"check\"?\nCommands:\n"},
-                    UsageCase{"UnknownCommand", {"new", "x"}, "", 2, "  graph   draw a story's"},
+                    UsageCase{"UnknownCommand", {"make", "x"}, "", 2, "  graph   draw a story's"},
                     UsageCase{"StoryFolderWithoutCommand",
                               {"STORY"},
                               "",
