@@ -6,6 +6,7 @@
 #include "engine/resources/story_file.h"
 #include "engine/resources/story_json.h"
 #include "engine/story/scene_file.h"
+#include "localization/book_languages.h"
 #include "lorekit/inline_script.h"
 #include "lorekit/lorekit_sequence.h"
 
@@ -150,7 +151,10 @@ CheckedStory readCheckedStory(const fs::path& root) {
   }
   const std::string tablePath(localization::kTranslationsFile);
   if (auto text = engine::readStoryFile(root, tablePath, engine::kTranslationTableLimit)) {
-    if (auto table = localization::parseTranslationTable(text.value(), tablePath))
+    const auto setting = story.manifest.settings.find(localization::kLanguagesSetting);
+    const auto languages = localization::bookLanguagesOf(
+        setting != story.manifest.settings.end() ? setting->second : std::string());
+    if (auto table = localization::parseTranslationTable(text.value(), tablePath, languages))
       story.translations = std::move(table.value());
   }
   return story;

@@ -467,8 +467,7 @@ engine::Status writeAnimations(const fs::path& folder) {
   return {};
 }
 
-// The captions name text ids; the translation table has each in every language the player
-// knows, French written out and the others in English until they are translated.
+// The captions name text ids; the translation table has each in the book's two languages.
 engine::Status writeTexts(const fs::path& folder) {
   const std::string captions = R"(<?xml version="1.0" encoding="utf-8"?>
 <captions>
@@ -493,12 +492,7 @@ TAP-2</string>
                                    {"DRAG", "Mets la pomme dans le panier."},
                                    {"WELL-DONE", "Bravo !"}});
   return writeJson(folder, "Resources/Translations.json",
-                   {{"languages",
-                     {{"english", english},
-                      {"french", french},
-                      {"german", english},
-                      {"spanish", english},
-                      {"portuguese", english}}}});
+                   {{"languages", {{"english", english}, {"french", french}}}});
 }
 
 // The timeline `lorekit play --headless --input input/play-through.json` plays: a tap on the
@@ -521,9 +515,10 @@ engine::Status writeNewBook(const fs::path& folder) {
                          ": already exists and is not an empty folder; name a new one"};
   fs::create_directories(folder, ec);
   if (ec) return engine::Error{folder.string() + ": cannot be made (" + ec.message() + ")"};
-  const Json story = {{"title", "My First Book"},
-                      {"scenes", Json::array({"01_Title", "02_Tap", "03_Drag"})},
-                      {"settings", {{"publisherHost", "www.example.com"}}}};
+  const Json story = {
+      {"title", "My First Book"},
+      {"scenes", Json::array({"01_Title", "02_Tap", "03_Drag"})},
+      {"settings", {{"publisherHost", "www.example.com"}, {"languages", "english french"}}}};
   for (auto written : {writeJson(folder, "story.json", story),
                        writeJson(folder, "scenes/01_Title.json", titlePage()),
                        writeJson(folder, "scenes/02_Tap.json", tapPage()),

@@ -82,6 +82,21 @@ TEST(NewBook, ItsMenuChangesThePageAndItsGrownUpsButtonIsBehindTheGate) {
   EXPECT_EQ(valuesOf(run, "scene_change", "scene"), std::vector<std::string>{"03_Drag"});
 }
 
+TEST(NewBook, ADeviceLanguageTheBookLacksPlaysItInEnglish) {
+  story_test::TempDir scratch("new-book-german");
+  const std::string book = (scratch.path() / "book").string();
+  ASSERT_EQ(e2e::runPlayer({"new", book}, false).exitCode, 0);
+
+  const auto run =
+      e2e::runPlayer({"play", book, "--headless", "--seconds", "1", "--language", "de"});
+
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.log("German")) << "the device's language is still named";
+  EXPECT_TRUE(run.log("no supported language. reverting to EN. "));
+  EXPECT_TRUE(run.log("Localization->text: My First Book"));
+  EXPECT_EQ(valuesOf(run, "caption", "text"), std::vector<std::string>{"This is my first book."});
+}
+
 TEST(NewBook, RefusesAFolderThatHoldsSomething) {
   story_test::TempDir scratch("new-book-taken");
   scratch.write("taken/notes.txt", "mine");
