@@ -97,6 +97,26 @@ TEST(NewBook, ADeviceLanguageTheBookLacksPlaysItInEnglish) {
   EXPECT_EQ(valuesOf(run, "caption", "text"), std::vector<std::string>{"This is my first book."});
 }
 
+TEST(NewBook, ARecordingWithALanguageSuffixIsPlayedInThatLanguageUnderTheSameCaptions) {
+  story_test::TempDir scratch("new-book-voices");
+  const std::string book = (scratch.path() / "book").string();
+  ASSERT_EQ(e2e::runPlayer({"new", book}, false).exitCode, 0);
+  std::filesystem::copy_file(scratch.path() / "book/Audio/title.wav",
+                             scratch.path() / "book/Audio/title.fr.wav");
+
+  const auto check = e2e::runPlayer({"check", book, "--strict"}, false);
+  const auto french =
+      e2e::runPlayer({"play", book, "--headless", "--seconds", "1", "--language", "fr"});
+  const auto english = e2e::runPlayer({"play", book, "--headless", "--seconds", "1"});
+
+  EXPECT_EQ(check.exitCode, 0) << check.out;
+  ASSERT_EQ(french.exitCode, 0) << french.err;
+  EXPECT_EQ(valuesOf(french, "sound", "clip"), std::vector<std::string>{"title.fr"});
+  EXPECT_EQ(valuesOf(french, "caption", "text"),
+            std::vector<std::string>{"Voici mon premier livre."});
+  EXPECT_EQ(valuesOf(english, "sound", "clip"), std::vector<std::string>{"title"});
+}
+
 TEST(NewBook, RefusesAFolderThatHoldsSomething) {
   story_test::TempDir scratch("new-book-taken");
   scratch.write("taken/notes.txt", "mine");
