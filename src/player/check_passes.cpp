@@ -63,8 +63,10 @@ Findings checkStory(const std::filesystem::path& storyRoot) {
   for (const Finding& finding : findings.all()) brokenFiles.insert(finding.file);
   // The passes need at least the scene list.
   std::vector<std::string> ignored;
-  if (engine::readStoryManifest(storyRoot, ignored))
+  if (engine::readStoryManifest(storyRoot, ignored)) {
     runCheckPasses(storyRoot, findings, {}, brokenFiles);
+    checkLayout(readCheckedStory(storyRoot), findings);
+  }
   locateFindings(storyRoot, findings);
   return findings;
 }

@@ -82,6 +82,9 @@ class ClassInfo {
   // False when the component is written in the full form. Null for most classes.
   bool (*storyForm)(const nlohmann::json& written, nlohmann::json& played,
                     std::map<std::string, std::string>& writtenPlaces) = nullptr;
+  // The checks run even when some fields did not load (C::ValidatesPartlyLoaded), so that
+  // every problem of the file is reported; they pass over those fields (LoadContext::failedAt).
+  bool validatesPartlyLoaded = false;
   // A component class with a per-frame step (it or a base overrides Update): the world steps
   // its components each frame, and components of other classes cost no frame time.
   bool hasUpdate = false;
@@ -201,6 +204,8 @@ ClassInfo makeClassInfo(std::string_view fullName) {
     info.validateLoaded = [](const void* instance, LoadContext& context) {
       return C::ValidateLoaded(*detail::instanceAs<C>(instance), context);
     };
+    if constexpr (requires { C::ValidatesPartlyLoaded; })
+      info.validatesPartlyLoaded = C::ValidatesPartlyLoaded;
   }
   if constexpr (requires { &C::StoryForm; }) info.storyForm = &C::StoryForm;
   if constexpr (requires { C::template engineDeclaresUpdate<C>(); }) {
