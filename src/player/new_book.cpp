@@ -162,6 +162,12 @@ Json label(const std::string& text) {
   return {{"name", "Label"}, {"components", Json::array({{{"class", "Text"}, {"text", text}}})}};
 }
 
+// The label of a round 64-pixel button, small enough to fit on it.
+Json smallLabel(const std::string& text) {
+  return {{"name", "Label"},
+          {"components", Json::array({{{"class", "Text"}, {"text", text}, {"fontSize", 18}}})}};
+}
+
 // A UI button: a picture, a label and what a click does.
 Json button(const std::string& name, const std::string& id, double x, double y, const Json& onClick,
             const std::string& sprite = "Sprites/ui_button.png") {
@@ -298,7 +304,7 @@ Json uiController() {
                  {"transform", at(54, 714)},
                  {"components",
                   Json::array({{{"class", "Image"}, {"sprite", "Sprites/ui_round.png"}}})},
-                 {"children", Json::array({label("CC")})}},
+                 {"children", Json::array({smallLabel("CC")})}},
                 {{"name", "MenuButton"},
                  {"id", "menu-button"},
                  {"tag", "NavMenuButton"},
@@ -311,7 +317,7 @@ Json uiController() {
                        {{"class", "Button"},
                         {"onClick",
                          Json::array({call("menu-button", "MenuOpenButton", "ToggleMenu")})}}})},
-                 {"children", Json::array({label("Menu")})}},
+                 {"children", Json::array({smallLabel("Menu")})}},
                 {{"name", "MenuButtonCollider"},
                  {"id", "menu-button-collider"},
                  {"transform", at(970, 714)}},
