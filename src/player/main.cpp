@@ -11,8 +11,10 @@
 
 #include "player/bundle_command.h"
 #include "player/check_command.h"
+#include "player/command_suggestion.h"
 #include "player/graph_command.h"
 #include "player/number_option.h"
+#include "player/new_book.h"
 #include "player/play_options.h"
 #include "player/screenshot_option.h"
 
@@ -144,10 +146,27 @@ int main(int argc, char** argv) {
       "-o,--output", graphOutput, "Write to FILE (SVG through Graphviz when it ends in .svg)");
   graph->add_flag("--svg", graphOptions.svg, "Draw SVG through Graphviz's dot");
 
+  std::string newFolder;
+  CLI::App* newCommand =
+      app.add_subcommand("new", "Write a small book that plays into a new folder");
+  newCommand->add_option("DIR", newFolder, "The folder to write (it must not exist, or be empty)")
+      ->required();
+
   // `lorekit --help` and the help of every command print the same: every command's options.
   app.set_help_flag();
   app.add_flag_callback(
       "-h,--help", [&] { throw CLI::CallForHelp(); }, "Print this help and exit");
+
+  // CLI11 would answer only that a subcommand is required.
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.starts_with('-')) {
+    bool known = false;
+    for (const CommandName& command : lorekitCommands()) known = known || first == command.name;
+    if (!known) {
+      std::cerr << noSuchCommand(first);
+      return kExitUsage;
+    }
+  }
 
   try {
     app.parse(argc, argv);
@@ -156,7 +175,8 @@ int main(int argc, char** argv) {
               << play->help("lorekit") << "\n"
               << check->help("lorekit") << "\n"
               << graph->help("lorekit") << "\n"
-              << bundleCommand->help("lorekit");
+              << bundleCommand->help("lorekit") << "\n"
+              << newCommand->help("lorekit");
     return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
@@ -171,6 +191,7 @@ int main(int argc, char** argv) {
     return runGraph(graphOptions);
   }
   if (bundleCommand->parsed()) return packStoryBundles(bundle);
+  if (newCommand->parsed()) return runNew(newFolder);
   options.story = story;
   if (*startSceneOption) options.startScene = startScene;
   if (*secondsOption) options.seconds = seconds;
