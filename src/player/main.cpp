@@ -13,8 +13,8 @@
 #include "player/check_command.h"
 #include "player/command_suggestion.h"
 #include "player/graph_command.h"
-#include "player/number_option.h"
 #include "player/new_book.h"
+#include "player/number_option.h"
 #include "player/play_options.h"
 #include "player/screenshot_option.h"
 
