@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
   auto* memoryOption = play->add_option("--memory-mb", memoryMb,
                                         "The device's memory in megabytes (headless default 2048)")
                            ->check(CLI::PositiveNumber);
+  play->add_option("--kept-assets-mb", options.keptAssetsMb,
+                   "Megabytes of decoded pictures and sounds kept for pages no longer shown "
+                   "(default 0: a page change frees all the new page does not use)");
   std::string webFolder;
   auto* webFolderOption =
       play->add_option("--web-folder", webFolder,

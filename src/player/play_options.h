@@ -27,6 +27,9 @@ struct PlayOptions {
   // machine's unless they are given.
   std::optional<std::string> date;
   std::optional<uint64_t> memoryMb;
+  // Megabytes that pictures and sounds of pages no longer shown may keep decoded (so a page
+  // turned back to shows at once); none by default.
+  uint64_t keptAssetsMb = 0;
   // Headless downloads come from this folder (<folder>/<host>/<path>) instead of loopback
   // servers.
   std::optional<std::filesystem::path> webFolder;

@@ -206,6 +206,10 @@ int playStory(const PlayOptions& options) {
   StoryPlayback playback(files.manifest, std::move(files.checkedAssets), std::move(platform),
                          options, std::move(files.timeline),
                          traceFile.isOpen() ? traceFile.sink() : engine::TraceSink{});
+  engine::ResourceStore& assets = playback.runtime().world().resources();
+  // Pictures are decoded only where frames are drawn, so only there are they decoded ahead.
+  assets.setPreparesAhead(playback.runtime().platform().display().draws());
+  assets.setKeptAssetBudget(static_cast<std::size_t>(options.keptAssetsMb) * 1024 * 1024);
   std::optional<ScreenshotSchedule> screenshots;
   if (!options.screenshots.empty())
     screenshots.emplace(options.screenshots, screenshotCapture(playback.runtime().platform(),

@@ -223,6 +223,8 @@ void Menu::ForceSceneChange(const std::string& aSceneName, const std::string& aA
 }
 
 engine::Routine Menu::CloseMenuSceneChange(std::string aSceneName, std::string aAssetBundle) {
+  // The chosen page decodes while the menu closes.
+  world()->prepareScene(aSceneName);
   if (isInMenu) {
     isClosing = true;
     while (pinching()) co_await engine::NextFrame{};

@@ -36,6 +36,7 @@ class SdlTextTextures {
     SDL_Texture* texture = nullptr;  // null: nothing to draw
     int width = 0;
     int height = 0;
+    std::uint64_t version = 0;  // a new number each time a label is drawn into a texture
   };
   // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels.
   Image get(const Text& label, int wrapWidth, int pixelSize);
