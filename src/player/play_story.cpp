@@ -20,6 +20,7 @@
 #include "player/check_names.h"
 #include "player/device_options.h"
 #include "player/frame_stats.h"
+#include "player/heap_settings.h"
 #include "player/play_options.h"
 #include "player/run_length.h"
 #include "player/screenshot_schedule.h"
@@ -199,10 +200,11 @@ int playStory(const PlayOptions& options) {
   std::unique_ptr<engine::Platform> platform =
       choosePlatform(options, files.manifest, headlessFacts.value(), mixerRate);
   const bool fixedStep = platform->name() == "headless";
+  const engine::Display* window = fixedStep ? nullptr : &platform->display();
   std::optional<FrameStats> stats;
   if (options.stats)
-    stats.emplace(started,
-                  fixedStep ? FrameStats::Measure::Compute : FrameStats::Measure::Interval);
+    stats.emplace(started, fixedStep ? FrameStats::Measure::Compute : FrameStats::Measure::Interval,
+                  window);
   StoryPlayback playback(files.manifest, std::move(files.checkedAssets), std::move(platform),
                          options, std::move(files.timeline),
                          traceFile.isOpen() ? traceFile.sink() : engine::TraceSink{});
@@ -240,6 +242,8 @@ int playStory(const PlayOptions& options) {
   // Frame times first, so the screenshots' drawing does not count in them.
   if (stats) loop.observers.push_back(&*stats);
   if (screenshots) loop.observers.push_back(&*screenshots);
+  SteadyHeapAfterFirstFrame steadyHeap;
+  loop.observers.push_back(&steadyHeap);
 
   if (!playback.start(loop.frames)) return kExitStoryError;
   readOnce.reset();
