@@ -48,9 +48,11 @@ class Display {
   virtual void present(const World& world) = 0;
   // How many frames were shown so far (a headless display counts every frame).
   virtual uint64_t framesPresented() const = 0;
-  // Makes what drawing the sprite needs (a texture) before the frame that first shows it;
-  // nothing where nothing is drawn.
+  // Makes what drawing the sprite needs (a texture) before the frame that first shows it,
+  // a slice per frame (continuePreparing); nothing where nothing is drawn.
   virtual void prepare(const Sprite&) {}
+  // Goes on with this frame's slice of what prepare began.
+  virtual void continuePreparing() {}
   // Whether frames are drawn (pictures are decoded only where they are).
   virtual bool draws() const { return false; }
   // The last shown frame; an error where nothing is drawn.

@@ -4,6 +4,32 @@
 
 namespace engine {
 
+#if defined(LOREKIT_AHEAD_INLINE)
+
+AheadWorker::~AheadWorker() = default;
+
+void AheadWorker::submit(ObjectHandle asset, Asset::AheadWork work) {
+  ++pending_;
+  if (work.work) work.work();
+  done_.push_back({asset, std::move(work)});
+  ++doneCount_;
+}
+
+void AheadWorker::finishReady(std::vector<ObjectHandle>& finished) {
+  if (doneCount_.load() == 0) return;
+  std::vector<Job> done;
+  done.swap(done_);
+  doneCount_ = 0;
+  for (Job& job : done) {
+    --pending_;
+    if (resolveHandle(job.asset) == nullptr) continue;
+    if (job.work.finish) job.work.finish();
+    finished.push_back(job.asset);
+  }
+}
+
+#else
+
 AheadWorker::~AheadWorker() {
   {
     std::lock_guard lock(mutex_);
@@ -54,5 +80,7 @@ void AheadWorker::finishReady(std::vector<ObjectHandle>& finished) {
     finished.push_back(job.asset);
   }
 }
+
+#endif
 
 }  // namespace engine

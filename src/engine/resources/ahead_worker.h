@@ -2,14 +2,20 @@
 
 // One worker thread for the part of assets' ahead-of-use work that touches nothing shared
 // (reading and decoding a file). Story code never runs on it: the story's thread hands the
-// results to their assets (finishReady), once per frame.
+// results to their assets (finishReady), once per frame. A browser build without threads
+// does the work as it is handed over instead.
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
+#include <vector>
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define LOREKIT_AHEAD_INLINE 1
+#else
+#include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
+#endif
 
 #include "engine/object/object_handle.h"
 #include "engine/resources/asset.h"
@@ -37,16 +43,18 @@ class AheadWorker {
     ObjectHandle asset;
     Asset::AheadWork work;
   };
+  std::vector<Job> done_;
+  std::atomic<std::size_t> pending_{0};
+  std::atomic<std::size_t> doneCount_{0};
+#if !defined(LOREKIT_AHEAD_INLINE)
   void run();
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> queue_;
-  std::vector<Job> done_;
-  std::atomic<std::size_t> pending_{0};
-  std::atomic<std::size_t> doneCount_{0};
   bool stopping_ = false;
   std::thread thread_;
+#endif
 };
 
 }  // namespace engine

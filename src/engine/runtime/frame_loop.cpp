@@ -30,6 +30,7 @@ void FrameLoop::finishPrepared(World& world, Display& display) {
   world.resources().finishPrepared(prepared_);
   for (ObjectHandle handle : prepared_)
     if (auto* sprite = dynamic_cast<const Sprite*>(resolveHandle(handle))) display.prepare(*sprite);
+  display.continuePreparing();
 }
 
 bool FrameLoop::end(FrameLoopEnd why) {

@@ -7,8 +7,8 @@
 //   3. the platform's input, then each extra input source (a scripted timeline), fill the
 //      frame's input
 //   4. the world runs the frame; pictures and sounds decoded ahead on the worker thread are
-//      handed to their assets, and the display makes the pictures' textures (so the frame
-//      that first shows one only draws it)
+//      handed to their assets, and the display makes the pictures' textures, a slice each
+//      frame (so the frame that first shows one only draws it)
 //   5. the frame's share of sound is mixed and handed to the audio device
 //   6. the frame is shown (a display that draws shows only a frame that changed something),
 //      the observers see it, and the clock waits for the next one when

@@ -64,8 +64,10 @@ class SdlSceneRenderer {
   bool drawIfChanged(const World& world, const Letterbox& frame);
   // The target's pixels were lost (an exposed or resized window): the next frame draws.
   void invalidate() { invalidated_ = true; }
-  // Makes the sprite's texture now, so that the frame that first shows it only draws it.
+  // Makes the sprite's texture ahead, filled `bytes` a frame by continueUploads, so that the
+  // frame that first shows it only draws it.
   void prepare(const Sprite& sprite) { sprites_.prepare(sprite); }
+  void continueUploads(std::size_t bytes) { sprites_.continueUploads(bytes); }
   // Forgets every texture; they are made again as needed (after the renderer lost them).
   void dropTextures();
 

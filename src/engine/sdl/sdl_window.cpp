@@ -138,6 +138,10 @@ void SdlWindow::prepare(const Sprite& sprite) {
   scene_->prepare(sprite);
 }
 
+void SdlWindow::continuePreparing() {
+  scene_->continueUploads(SdlSpriteTextures::kUploadSlice);
+}
+
 Result<Screenshot> SdlWindow::screenshot() {
   const World* shown = World::withId(shownWorld_);
   if (shown == nullptr) return Error{"No frame of a running story is shown in the window"};

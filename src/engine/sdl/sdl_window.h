@@ -60,6 +60,7 @@ class SdlWindow final : public Display {
   uint64_t framesPresented() const override { return framesPresented_; }
   // Makes the sprite's texture ahead of the frame that first draws it.
   void prepare(const Sprite& sprite) override;
+  void continuePreparing() override;
   bool draws() const override { return true; }
   Result<Screenshot> screenshot() override;
   // The story's screen, whatever the window's size.

@@ -115,6 +115,40 @@ TEST(PageMemory, AReleasedPicturesTextureIsFreedAndMadeAgainWhenItShowsAgain) {
   SDL_FreeSurface(surface);
 }
 
+TEST(PageMemory, APictureFilledAheadInSlicesIsWholeWhenFirstDrawn) {
+  Book book;
+  book.turnTo("two");
+  // Only page two's picture shows, ten times its size: 40 x 30 pixels about the centre.
+  for (size_t i = 0; i < book.world().rootCount(); ++i) {
+    engine::GameObject* object = book.world().rootAt(i);
+    auto* picture = object->GetComponent<engine::SpriteRenderer>();
+    if (picture != nullptr && picture->sprite().get() == book.page2) {
+      object->transform().localScale = {10, 10, 1};
+    } else {
+      object->SetActive(false);
+    }
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+  {
+    engine::SdlSceneRenderer renderer(target);
+    renderer.prepare(*book.page2);
+    renderer.continueUploads(40 * 4 * 3);  // three of its thirty rows
+    EXPECT_EQ(renderer.spriteTextures().size(), 1u);
+    renderer.draw(book.world());
+    // Its top rows were filled ahead, the rest as it was drawn.
+    for (const int y : {37, 62}) {
+      std::uint8_t pixel[4] = {};
+      const SDL_Rect at{100, y, 1, 1};
+      ASSERT_EQ(SDL_RenderReadPixels(target, &at, SDL_PIXELFORMAT_RGBA32, pixel, 4), 0);
+      EXPECT_EQ(pixel[0], 200) << "row " << y;
+      EXPECT_EQ(pixel[1], 100) << "row " << y;
+    }
+  }
+  SDL_DestroyRenderer(target);
+  SDL_FreeSurface(surface);
+}
+
 TEST(PageMemory, TheNextPagesPicturesAreDecodedAheadOnlyWhereAsked) {
   for (const bool prepares : {false, true}) {
     SCOPED_TRACE(prepares);
