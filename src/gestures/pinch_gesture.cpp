@@ -47,7 +47,7 @@ void PinchGesture::Update() {
     } else if (diff >= checkDistance || diff <= -checkDistance) {
       value = v;
       isPinching = true;
-      traceState("pinch_start");
+      traceState("pinch_start", false);
     }
     return;
   }
@@ -55,7 +55,7 @@ void PinchGesture::Update() {
   isPinching = false;
   value = 0.0f;
   firstTouch = false;
-  if (wasPinching) traceState("pinch_end");
+  if (wasPinching) traceState("pinch_end", false);
 }
 
 void PinchGesture::ForcePinch() {
@@ -67,17 +67,18 @@ void PinchGesture::ForcePinch() {
 }
 
 void PinchGesture::OnDisable() {
-  // Deactivating the object ends the forced pinch's routine before its last step.
+  // Deactivating the object ends the forced pinch's routine before its last step; the pinch
+  // ends where its ramp had got to.
   if (isForcing && !gameObject()->activeInHierarchy()) {
     isForcing = false;
     isPinching = false;
-    traceState("pinch_end");
+    traceState("pinch_end", true);
   }
 }
 
 engine::Routine PinchGesture::ActivatePinch(float aStartValue, float aEndValue, float aTimeLimit) {
   isPinching = true;
-  traceState("pinch_start");
+  traceState("pinch_start", true);
   float elapsed = 0.0f;
   while (elapsed <= aTimeLimit) {
     // A pinch without length is at its end from the first step.
@@ -90,12 +91,12 @@ engine::Routine PinchGesture::ActivatePinch(float aStartValue, float aEndValue, 
   isPinching = false;
   isForcing = false;
   value = aEndValue;
-  traceState("pinch_end");
+  traceState("pinch_end", true);
 }
 
-void PinchGesture::traceState(const char* type) const {
+void PinchGesture::traceState(const char* type, bool forced) const {
   if (!engine::traceEnabled()) return;
-  engine::traceEvent(type, {{"object", std::string(objectName())},
-                            {"forced", isForcing},
-                            {"value", traceRounded(value)}});
+  engine::traceEvent(
+      type,
+      {{"object", std::string(objectName())}, {"forced", forced}, {"value", traceRounded(value)}});
 }

@@ -35,7 +35,7 @@ class PinchGesture : public engine::Behaviour {
   bool IsForcing() const { return isForcing; }
   // Does nothing while a real or forced pinch is in progress. `IsPinching()` is true when
   // it returns, unless the object is inactive: then nothing is forced. Deactivating the
-  // object ends a forced pinch at once.
+  // object ends a forced pinch at once, its value where the rise had got to.
   void ForcePinch();
 
   static void DeclareFields(engine::FieldList<PinchGesture>& fields) {
@@ -56,5 +56,6 @@ class PinchGesture : public engine::Behaviour {
 
  private:
   engine::Routine ActivatePinch(float aStartValue, float aEndValue, float aTimeLimit);
-  void traceState(const char* type) const;
+  // The flags are cleared before a pinch's end is recorded, so the record is told its kind.
+  void traceState(const char* type, bool forced) const;
 };

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/base/article.h"
 #include "engine/reflection/class_info.h"
 
 namespace Brimwood::Lorekit {
@@ -113,8 +114,9 @@ class Reflection {
   }
 
   static InvalidCastError castError(const engine::FieldInfo& field, const std::type_info& asked) {
-    return InvalidCastError("Field " + field.name + " holds a " + field.typeName +
-                            ", not the type asked for (" + asked.name() + ")");
+    return InvalidCastError("Field " + field.name + " holds " +
+                            engine::withArticle(field.typeName) + ", not the type asked for (" +
+                            asked.name() + ")");
   }
 };
 

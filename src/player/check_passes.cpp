@@ -35,7 +35,10 @@ Findings checkStory(const std::filesystem::path& storyRoot) {
   }
   // The passes need at least the scene list.
   std::vector<std::string> ignored;
-  if (engine::readStoryManifest(storyRoot, ignored)) runCheckPasses(storyRoot, findings);
+  if (engine::readStoryManifest(storyRoot, ignored)) {
+    runCheckPasses(storyRoot, findings);
+    checkLayout(readCheckedStory(storyRoot), findings);
+  }
   return findings;
 }
 

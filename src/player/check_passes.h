@@ -26,8 +26,11 @@ void checkWaits(const CheckedStory& story, Findings& findings);
 void checkChannels(const CheckedStory& story, Findings& findings);
 void checkCaptions(const CheckedStory& story, Findings& findings);
 void checkTextIds(const CheckedStory& story, Findings& findings);
+// Measures every UI text in every language, so it runs in `lorekit check` only, not each time
+// a story starts playing.
+void checkLayout(const CheckedStory& story, Findings& findings);
 
-// Everything the player checks before the first frame, then every pass.
+// Everything the player checks before the first frame, then every pass and the layout.
 Findings checkStory(const std::filesystem::path& storyRoot);
 // Only the passes: what a story that loads can still get wrong.
 // `sentFromOutside`: trigger values that count as sent (see CheckedStory).

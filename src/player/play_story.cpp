@@ -11,6 +11,7 @@
 #include "engine/headless/headless_platform.h"
 #include "engine/headless/scripted_input.h"
 #include "engine/log/log.h"
+#include "engine/resources/story_path.h"
 #include "engine/resources/story_read_once.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/sdl/sdl_offscreen_renderer.h"
@@ -30,6 +31,13 @@
 
 namespace lorekit_player {
 
+std::filesystem::path storyFontFile(const PlayOptions& options,
+                                    const engine::StoryManifest& manifest) {
+  if (manifest.font.empty()) return {};
+  auto file = engine::resolveStoryPath(options.story, manifest.font);
+  return file ? file.value() : std::filesystem::path{};
+}
+
 engine::SdlPlatformSettings windowSettings(const PlayOptions& options,
                                            const engine::StoryManifest& manifest, int mixerRate) {
   engine::SdlPlatformSettings settings;
@@ -38,6 +46,7 @@ engine::SdlPlatformSettings windowSettings(const PlayOptions& options,
   settings.window.height = static_cast<int>(manifest.resolution.y);
   settings.window.storyWidth = settings.window.width;
   settings.window.storyHeight = settings.window.height;
+  settings.window.fontFile = storyFontFile(options, manifest);
   settings.audio.sampleRate = mixerRate;
   settings.targetFps = options.fps;
   if (options.language) settings.preferredLanguages = {*options.language};
@@ -118,14 +127,15 @@ std::unique_ptr<engine::Platform> choosePlatform(const PlayOptions& options,
 // The pixels of each shown frame for screenshots: the window's own, or, without one, a
 // drawing in memory made the first time one is due (so a run without screenshots draws
 // nothing).
-ScreenshotSchedule::Capture screenshotCapture(engine::Platform& platform, engine::Vector2 size) {
+ScreenshotSchedule::Capture screenshotCapture(engine::Platform& platform, engine::Vector2 size,
+                                              std::filesystem::path fontFile) {
   if (platform.name() == "sdl") {
     return [&platform](const engine::World&) { return platform.display().screenshot(); };
   }
-  return [size, offscreen = std::shared_ptr<engine::SdlOffscreenRenderer>()](
+  return [size, fontFile, offscreen = std::shared_ptr<engine::SdlOffscreenRenderer>()](
              const engine::World& world) mutable -> engine::Result<engine::Screenshot> {
     if (!offscreen) {
-      auto made = engine::SdlOffscreenRenderer::create(size);
+      auto made = engine::SdlOffscreenRenderer::create(size, fontFile);
       if (!made) return made.error();
       offscreen = std::move(made.value());
     }
@@ -214,8 +224,9 @@ int playStory(const PlayOptions& options) {
   assets.setKeptAssetBudget(static_cast<std::size_t>(options.keptAssetsMb) * 1024 * 1024);
   std::optional<ScreenshotSchedule> screenshots;
   if (!options.screenshots.empty())
-    screenshots.emplace(options.screenshots, screenshotCapture(playback.runtime().platform(),
-                                                               files.manifest.resolution));
+    screenshots.emplace(options.screenshots,
+                        screenshotCapture(playback.runtime().platform(), files.manifest.resolution,
+                                          storyFontFile(options, files.manifest)));
 
   // The mix goes to a WAV file when asked for; otherwise to the platform's device (silence
   // when headless), so a run sounds the same whether it is recorded or not.

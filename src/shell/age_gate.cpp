@@ -62,7 +62,9 @@ engine::Routine AgeGate::CheckAge() {
   co_await engine::Seconds{verifyDelay};
   const engine::Text* display = inputYear.get();
   const int32_t age = typedAge(display ? display->text() : std::string());
+  deciding_ = true;
   Deactivate();
+  deciding_ = false;
   EnableMenu(false);
   const bool passed = age >= PASSING_AGE;
   if (engine::traceEnabled())

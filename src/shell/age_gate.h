@@ -49,6 +49,9 @@ class AgeGate : public engine::Behaviour {
   void MuteVoice();
   void UnmuteVoice();
   void SetIsOptions();
+  // True while a check that has just ended closes the gate: its pass or fail action follows.
+  // A close action tells by it a close that a decision follows from one without.
+  bool IsDeciding() const { return deciding_; }
 
   static void DeclareFields(engine::FieldList<AgeGate>& fields) {
     fields.stored<&AgeGate::inputYear>("inputYear")
@@ -70,6 +73,9 @@ class AgeGate : public engine::Behaviour {
         .operation<&AgeGate::UnmuteVoice>("UnmuteVoice")
         .operation<&AgeGate::SetIsOptions>("SetIsOptions");
   }
+
+ private:
+  bool deciding_ = false;
 };
 
 // The base of buttons whose click must go through the age gate: a subclass opens the gate

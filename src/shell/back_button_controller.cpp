@@ -6,6 +6,7 @@
 #include "engine/trace/trace.h"
 #include "shell/age_gate.h"
 #include "shell/menu.h"
+#include "shell/more_apps.h"
 #include "shell/options_menu.h"
 
 ENGINE_DEFINE_CLASS(BackButtonController, "BackButtonController")
@@ -55,10 +56,26 @@ void BackButtonController::Update() {
   handleBack();
 }
 
+// The more-apps panel that is open, if any: it stands above everything but the age gate.
+MoreApps* BackButtonController::openMoreApps() const {
+  MoreApps* open = nullptr;
+  world()->forEachActiveComponent<MoreApps>([&open](MoreApps& panel) {
+    if (open == nullptr && panel.IsOpen()) open = &panel;
+  });
+  return open;
+}
+
 void BackButtonController::handleBack() {
   if (exitGame) quit();
+  Menu* menu = currentMenu.get();
+  // A page change under way absorbs further presses: one press, one change.
+  if (menu != nullptr && menu->IsChangingScene()) return;
   if (shown(ageGateObject.get())) {
     if (AgeGate* gate = ageGate.get()) gate->Deactivate();
+    return;
+  }
+  if (MoreApps* panel = openMoreApps()) {
+    panel->CancelMoreApps();
     return;
   }
   if (optionsObject) {
@@ -72,7 +89,6 @@ void BackButtonController::handleBack() {
     if (engine::Animator* animator = navMenuButtonAnimator.get())
       animator->SetTrigger("ButtonDown");
   }
-  Menu* menu = currentMenu.get();
   PinchGesture* pinch = menuPinch.get();
   if (menu == nullptr || pinch == nullptr) return;
   if (!menu->isInMenu) {
@@ -80,6 +96,7 @@ void BackButtonController::handleBack() {
     return;
   }
   if (pinch->IsPinching()) return;
+  menu->RefreshMainMenuMark();
   if (menu->isInMainMenu) {
     quit();
     return;

@@ -1,11 +1,13 @@
 #pragma once
 
 // Gives the system back key (Escape in a window) one meaning per situation, the first that
-// applies: close the age gate; step back inside the options menu; open the navigation menu
-// (the menu button plays "ButtonDown"); while a pinch is in progress, nothing more; in the
-// title scene, quit; elsewhere close the menu and go back to the title scene. With
-// `exitGame` set every press also quits. In a scene without a UI controller object, a press
-// that reaches the menu steps does nothing.
+// applies: while a page change asked for through the menu is under way, nothing (one press,
+// one change); close the age gate; close the more-apps panel, which lies above the options;
+// step back inside the options menu; open the navigation menu (the menu button plays
+// "ButtonDown"); while a pinch is in progress, nothing more; on a page whose menu is marked
+// main (the title, or a page that marks itself main), quit; elsewhere close the menu and go
+// back to the title scene. With `exitGame` set every press also quits. In a scene without a
+// UI controller object, a press that reaches the menu steps does nothing.
 
 #include "engine/animation/animator.h"
 #include "engine/object/ref.h"
@@ -14,6 +16,7 @@
 
 class AgeGate;
 class Menu;
+class MoreApps;
 class OptionsMenu;
 
 class BackButtonController : public engine::Behaviour {
@@ -37,4 +40,5 @@ class BackButtonController : public engine::Behaviour {
 
  private:
   void handleBack();
+  MoreApps* openMoreApps() const;
 };

@@ -48,6 +48,7 @@ engine::Component* linkMenuToController(LorekitController& controller,
   Menu* menu = uiController.GetComponent<Menu>();
   if (menu == nullptr) return nullptr;
   menu->currentController = &controller;
+  menu->RefreshMainMenuMark();
   return menu;
 }
 
@@ -83,6 +84,8 @@ void Menu::showMenuObject(bool shown) {
 }
 
 void Menu::Start() {
+  // The stored mark is the first page's own.
+  markedLoad_ = world()->sceneLoads();
   pinch = gameObject()->GetComponent<PinchGesture>();
   if (engine::Animation* player = targetAnimation.get()) {
     player->Play(animationName);
@@ -219,7 +222,19 @@ engine::Routine Menu::CloseMenu(bool) {
 }
 
 void Menu::ForceSceneChange(const std::string& aSceneName, const std::string& aAssetBundle) {
-  StartRoutine(CloseMenuSceneChange(aSceneName, aAssetBundle));
+  changeRoutine_ = StartRoutine(CloseMenuSceneChange(aSceneName, aAssetBundle));
+}
+
+bool Menu::IsChangingScene() const {
+  return isRoutineRunning(changeRoutine_) ||
+         (changeAsked_ && world()->sceneLoads() == changeAskedAtLoad_);
+}
+
+void Menu::RefreshMainMenuMark() {
+  const uint64_t loads = world()->sceneLoads();
+  if (loads == markedLoad_) return;
+  markedLoad_ = loads;
+  isInMainMenu = world()->activeSceneName() == kTitleScene;
 }
 
 engine::Routine Menu::CloseMenuSceneChange(std::string aSceneName, std::string aAssetBundle) {
@@ -245,8 +260,13 @@ engine::Routine Menu::CloseMenuSceneChange(std::string aSceneName, std::string a
   }
   if (engine::traceEnabled())
     engine::traceEvent("scene_change", {{"scene", aSceneName}, {"bundle", aAssetBundle}});
-  if (LorekitController* controller = currentController.get())
-    controller->ForceSceneChange(aSceneName, aAssetBundle);
+  LorekitController* controller = currentController.get();
+  // A scene the story does not list never loads: its error is logged, and nothing waits.
+  const std::vector<std::string>& scenes = world()->sceneList();
+  changeAsked_ = controller != nullptr && (scenes.empty() || std::find(scenes.begin(), scenes.end(),
+                                                                       aSceneName) != scenes.end());
+  changeAskedAtLoad_ = world()->sceneLoads();
+  if (controller != nullptr) controller->ForceSceneChange(aSceneName, aAssetBundle);
 }
 
 void Menu::EnableTextBox() {

@@ -96,6 +96,14 @@ class Menu : public engine::Behaviour {
   engine::Routine LerpPosition(engine::GameObject* aTarget, engine::Vector3 aEndPosition);
   engine::Routine LerpScale(engine::GameObject* aTarget, engine::Vector3 aEndScale);
 
+  // The mark `isInMainMenu` belongs to the page it was set on. The first look at it after
+  // another page has loaded sets it on the title and clears it on any other page, which may
+  // then mark itself main (ToggleMainMenuSwitch, or its own copy of the menu marked main).
+  void RefreshMainMenuMark();
+  // A page change asked for through ForceSceneChange is under way: from the call until the
+  // next page has loaded, or until it ended without one (no controller to ask).
+  bool IsChangingScene() const;
+
   static void DeclareFields(engine::FieldList<Menu>& fields) {
     fields.runtime<&Menu::pinch>("pinch")
         .runtime<&Menu::open>("open")
@@ -143,6 +151,10 @@ class Menu : public engine::Behaviour {
   void stepClosed(engine::Animation& player, engine::AnimationState& clip);
   void stepOpen(engine::Animation& player, engine::AnimationState& clip);
   void setSortingOrder(int32_t order);
+  uint64_t markedLoad_ = 0;  // the scene load `isInMainMenu` was decided for
+  engine::RoutineHandle changeRoutine_;
+  bool changeAsked_ = false;
+  uint64_t changeAskedAtLoad_ = 0;
   void setRelays(bool on);
   void showMenuObject(bool shown);
   bool pinching() const;

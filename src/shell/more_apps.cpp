@@ -65,6 +65,11 @@ void MoreApps::Activate() {
 }
 
 void MoreApps::BuildMenu() {
+  if (!open_) {
+    const Menu* found = sceneMenu();
+    before_ = {LorekitInteractable::canInteract(), found == nullptr || found->isEnabled()};
+    open_ = true;
+  }
   LorekitInteractable::setCanInteract(false);
   show(loading, true);
   gameObject()->SetActive(true);
@@ -187,16 +192,22 @@ void MoreApps::OpenTrailerURL() {
   openLink("trailer", currentTrailerURL);
 }
 
-void MoreApps::EnableMenu(bool aState) {
+Menu* MoreApps::sceneMenu() {
   if (!menu) menu = world()->findFirstComponent<Menu>();
-  if (Menu* found = menu.get()) found->setEnabled(aState);
+  return menu.get();
+}
+
+void MoreApps::EnableMenu(bool aState) {
+  if (Menu* found = sceneMenu()) found->setEnabled(aState);
 }
 
 void MoreApps::Deactivate() {
-  EnableMenu(true);
+  EnableMenu(before_.menuOn);
   setPanel(moreAppsPanel, std::nullopt, false);
-  LorekitInteractable::setCanInteract(true);
+  LorekitInteractable::setCanInteract(before_.canInteract);
   setPanel(moreAppsPanel, 0.0f, std::nullopt);
+  before_ = {};
+  open_ = false;
 }
 
 void MoreApps::FailedDownloading() {

@@ -5,7 +5,8 @@
 // run (kept in memory for every later opening and every panel of the run) and each entry's
 // picture every time the entries are built; the panel shows once every picture has called
 // back, with the loading indicator until then and the failure notice when the list cannot be
-// had. While the panel is open, page interaction is off.
+// had. While the panel is open, page interaction is off; closing it gives back page
+// interaction and the menu component as the opening found them.
 //
 // A list that is not what the site should serve (no member for this app, wrong types,
 // missing members, too many entries, too large, not JSON) counts as a failed download: one
@@ -91,6 +92,8 @@ class MoreApps : public engine::Behaviour {
   void EnableMenu(bool aState);
   void FailedDownloading();
   void CancelMoreApps();
+  // From the opening (Activate) to the closing (CancelMoreApps, or Deactivate).
+  bool IsOpen() const { return open_; }
 
   static void DeclareFields(engine::FieldList<MoreApps>& fields) {
     fields.stored<&MoreApps::moreAppsContainer>("moreAppsContainer")
@@ -118,4 +121,15 @@ class MoreApps : public engine::Behaviour {
 
  protected:
   void Awake() override;
+
+ private:
+  // What opening the panel found and closing it gives back: over the options, page
+  // interaction stays off and the menu component stays off until the options' Done.
+  struct Before {
+    bool canInteract = true;
+    bool menuOn = true;
+  };
+  Menu* sceneMenu();
+  bool open_ = false;
+  Before before_;
 };

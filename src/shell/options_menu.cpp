@@ -80,8 +80,19 @@ void OptionsMenu::DisableOptionsMenu() {
 
 void OptionsMenu::ActivateAgeGate() {
   LorekitInteractable::setCanInteract(false);
-  if (AgeGate* gate = ageGate.get())
-    gate->Activate(liveAction(*this, &OptionsMenu::EnableOptionsMenu), nullptr, nullptr);
+  if (AgeGate* gate = ageGate.get()) {
+    // A gate that closes without a pass (a failed check, its close button, the back key)
+    // gives back what opening it took: the voice, the menu, the page. A pass leads to the
+    // options, whose Done gives them back.
+    auto closedWithoutPass = [options = engine::Ref<OptionsMenu>(this),
+                              closing = engine::Ref<AgeGate>(gate)] {
+      const AgeGate* closed = closing.get();
+      if (closed != nullptr && closed->IsDeciding()) return;
+      if (OptionsMenu* live = options.get()) live->DisableOptionsMenu();
+    };
+    gate->Activate(liveAction(*this, &OptionsMenu::EnableOptionsMenu),
+                   liveAction(*this, &OptionsMenu::DisableOptionsMenu), closedWithoutPass);
+  }
   LorekitSoundManager::GetInstance().MuteChannel("voice");
 }
 
@@ -123,6 +134,8 @@ void OptionsMenu::MoreApps() {
 
 void OptionsMenu::StartCredits() {
   show(creditsMenu, true);
+  // A second tap restarts the wait: only the latest start may turn the credits on.
+  StopRoutine(creditsWait_);
   creditsWait_ = StartRoutine(WaitToEnableCredits());
 }
 
@@ -134,6 +147,9 @@ engine::Routine OptionsMenu::WaitToEnableCredits() {
 void OptionsMenu::EndCredits() {
   inCredits = false;
   show(creditsMenu, false);
+  // A start still waiting would turn the ended credits on again.
+  StopRoutine(creditsWait_);
+  creditsWait_ = {};
 }
 
 void OptionsMenu::FaceBook() {
@@ -150,8 +166,6 @@ void OptionsMenu::Back() {
     DisableFeedbackMenu();
   } else if (shown(creditsMenu)) {
     EndCredits();
-    StopRoutine(creditsWait_);
-    creditsWait_ = {};
   } else if (shown(privacyPolicyMenu)) {
     DisablePrivacyPolicy();
   } else {

@@ -18,10 +18,16 @@ void UIController::Start() {
     w.dontDestroyOnLoad(gameObject());
     return;
   }
+  const Menu* ownMenu = gameObject()->GetComponent<Menu>();
   for (engine::GameObject* other : controllers) {
     if (other == gameObject()) continue;
     if (auto* gesture = other->GetComponent<PinchGesture>()) gesture->setEnabled(true);
     HandleTextBox(other);
+    // A page whose own menu is marked main marks the kept one.
+    if (Menu* kept = other->GetComponent<Menu>()) {
+      kept->RefreshMainMenuMark();
+      if (ownMenu != nullptr && ownMenu->isInMainMenu) kept->isInMainMenu = true;
+    }
   }
   w.destroy(gameObject());
 }

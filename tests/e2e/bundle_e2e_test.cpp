@@ -30,6 +30,11 @@ class BundledStory : public ::testing::Test {
          {"scenes/02_Two.json", controllerScene("03_Three", "03_three")},
          {"bundles/03_three/hd/scenes/03_Three.json", R"({"objects": [{"name": "HdArt"}]})"},
          {"bundles/03_three/sd/scenes/03_Three.json", R"({"objects": [{"name": "SdArt"}]})"}});
+    pack();
+  }
+
+  // Packs the bundle folders and serves what was packed.
+  void pack() {
     const auto packed = e2e::runPlayer({"bundle", story.path().string()}, false);
     EXPECT_EQ(packed.exitCode, 0) << packed.err;
     for (const char* variant : {"hd", "sd"}) {
@@ -112,6 +117,35 @@ TEST_F(BundledStory, ASmallDeviceFetchesTheSdVariantAndAHeadlessRunKeepsNothingB
   EXPECT_TRUE(again.ofType("bundle_cache_hit").empty());
   EXPECT_EQ(server.hits("/bundles/03_three-sd.tar.gz"), 2);
   EXPECT_EQ(server.hits("/bundles/03_three-hd.tar.gz"), 0);
+}
+
+TEST_F(BundledStory, ABundledSceneThatCannotBeReadIsAFailedLoadAndThePageStaysToRetry) {
+  struct Case {
+    const char* what;
+    const char* scene;
+    const char* problem;  // the error line after "Bundle: bundle "03_three" (hd): "
+  };
+  const Case cases[] = {
+      {"not JSON", R"({"objects": [)", "scenes/03_Three.json: line 1, column 13: not valid JSON"},
+      {"unknown class", R"({"objects": [{"name": "HdArt", "components": [{"class": "Nope"}]}]})",
+       "scenes/03_Three.json: /objects/0/components/0/class: unknown class \"Nope\""},
+  };
+  for (const Case& c : cases) {
+    story.write("bundles/03_three/hd/scenes/03_Three.json", c.scene);
+    pack();
+    const auto run = play({}, "5");
+    ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
+    EXPECT_EQ(finishedLines(run), 0) << c.what << ": " << run.err;
+    EXPECT_EQ(run.ofType("scene").back()["name"], "02_Two") << c.what;
+    ASSERT_FALSE(run.ofType("bundle_fetch_failed").empty()) << c.what;
+    EXPECT_NE(run.ofType("bundle_fetch_failed")[0]["reason"].get<std::string>().find(c.problem),
+              std::string::npos)
+        << c.what << ": " << run.ofType("bundle_fetch_failed")[0].dump();
+    EXPECT_GE(run.ofType("bundle_retry").size(), 2u) << c.what << ": tried again, and again";
+    EXPECT_NE(run.err.find(std::string("Bundle: bundle \"03_three\" (hd): ") + c.problem),
+              std::string::npos)
+        << c.what << ": " << run.err;
+  }
 }
 
 TEST_F(BundledStory, ABundleOverPlainHttpIsRefusedUnlessTheStoryAllowsIt) {

@@ -176,6 +176,31 @@ TEST(StoryCheck, EachMistakeIsReportedWithItsFileAndPlace) {
   }
 }
 
+// A page whose label is too wide for its button in German, whose caption needs more lines
+// than its box holds, and whose corner picture half covers the panel. A button inside its
+// panel, a badge marked "mayOverlap" and a cover under a hidden object are not reported.
+TEST(StoryCheck, TheLayoutCheckReportsTextsThatDoNotFitAndElementsThatOverlap) {
+  const Report report = checkJson(e2e::sourcePath("tests/data/stories/layout"));
+  EXPECT_EQ(report.exitCode, 0) << report.document.dump(2);
+  std::vector<std::string> found;
+  for (const auto& finding : report.document["findings"]) {
+    EXPECT_EQ(finding["severity"], "warning");
+    EXPECT_EQ(finding["file"], "scenes/Page.json");
+    found.push_back(finding["pointer"].get<std::string>() + " " +
+                    finding["message"].get<std::string>());
+  }
+  ASSERT_EQ(found.size(), 3u) << report.document.dump(2);
+  EXPECT_THAT(found[0], testing::StartsWith(
+                            "/objects/1/children/0/children/0/children/0/components the text of "
+                            "\"Label\" does not fit its 100 x 50 box at 20 pixels (german): "
+                            "\"Losgehen, jetzt sofort\" needs "));
+  EXPECT_THAT(found[1], testing::StartsWith("/objects/2/components the text of \"Caption\" does "
+                                            "not fit its 300 x 40 box at 24 pixels (as written)"));
+  EXPECT_THAT(found[2], testing::StartsWith(
+                            "/objects/1/children/1 the UI element \"Corner\" overlaps \"Panel\" "
+                            "(/objects/1/children/0) without either covering the other"));
+}
+
 TEST(StoryCheck, TheTranslationTableAndTheXmlReportEveryProblemAtOnce) {
   story_test::TempDir story("broken-texts");
   story_test::copyStory(kFixture, story.path());

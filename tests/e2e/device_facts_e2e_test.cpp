@@ -37,7 +37,7 @@ TEST(HeadlessDeviceFacts, TheMachinesLocaleZoneAndDayChangeNothing) {
   EXPECT_EQ(start["date"], "2026-01-01");
   EXPECT_EQ(start["memoryMb"], 2048);
   // English captions, whatever the machine speaks.
-  EXPECT_EQ(french.ofType("caption").at(0)["text"], "Welcome to the Toy Emporium!");
+  EXPECT_EQ(french.ofType("caption").at(0)["text"], "Good morning, Little Bear! The sun is up.");
 }
 
 TEST(HeadlessDeviceFacts, OptionsSetTheLanguageDateAndMemory) {
@@ -49,7 +49,7 @@ TEST(HeadlessDeviceFacts, OptionsSetTheLanguageDateAndMemory) {
   EXPECT_EQ(start["date"], "2027-12-24");
   EXPECT_EQ(start["memoryMb"], 512);
   ASSERT_FALSE(run.ofType("caption").empty());
-  EXPECT_NE(run.ofType("caption").at(0)["text"], "Welcome to the Toy Emporium!");
+  EXPECT_NE(run.ofType("caption").at(0)["text"], "Good morning, Little Bear! The sun is up.");
 }
 
 TEST(HeadlessDeviceFacts, OptionsTheStoryCannotUseAreUsageErrors) {

@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,7 +35,8 @@ inline std::string sourcePath(const std::string& relative) {
 
 struct PlayerRun {
   int exitCode = -1;
-  bool crashed = false;  // ended by a signal
+  bool crashed = false;   // ended by a signal
+  bool timedOut = false;  // still running at its deadline, and killed then
   std::string out;
   std::string err;
   bool traceWritten = false;
@@ -81,9 +85,11 @@ inline std::vector<std::string> changedEnvironment(const std::vector<std::string
 }
 
 // Runs `lorekit` with `args`; with `withTrace`, adds "--trace FILE" and reads it back.
-// `environment` changes the program's environment (see changedEnvironment).
+// `environment` changes the program's environment (see changedEnvironment). A run still
+// going after `deadlineSeconds` of wall time is killed and marked `timedOut` (0: no deadline).
 inline PlayerRun runPlayer(std::vector<std::string> args, bool withTrace = true,
-                           const std::vector<std::string>& environment = {}) {
+                           const std::vector<std::string>& environment = {},
+                           double deadlineSeconds = 0) {
   story_test::TempDir scratch("player-run");
   const auto outFile = scratch.path() / "stdout.txt";
   const auto errFile = scratch.path() / "stderr.txt";
@@ -118,7 +124,22 @@ inline PlayerRun runPlayer(std::vector<std::string> args, bool withTrace = true,
     return run;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (deadlineSeconds > 0) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(deadlineSeconds);
+    for (pid_t ended = 0; ended == 0 || (ended < 0 && errno == EINTR);
+         ended = waitpid(pid, &status, WNOHANG)) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        run.timedOut = true;
+        kill(pid, SIGKILL);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  if (deadlineSeconds <= 0 || run.timedOut) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   if (WIFEXITED(status)) {
     run.exitCode = WEXITSTATUS(status);

@@ -13,11 +13,12 @@
 
 #include "e2e/run_player.h"
 #include "engine/audio/wav_decoder.h"
+#include "story/temp_story.h"
 
 namespace {
 
 // The whole play-through timeline, up to the last page's closing line.
-const char* const kWholePlayThrough = "50";
+const char* const kWholePlayThrough = "56";
 
 e2e::PlayerRun playThrough(std::vector<std::string> extra = {}, const char* seconds = "29") {
   std::vector<std::string> args{"play",
@@ -57,7 +58,7 @@ TEST(SamplePages, TapsAStampAButtonAndThreeApplesMoveTheStoryOn) {
   // The sky: one star stamped where it was tapped.
   const auto spawns = run.ofType("spawn");
   ASSERT_EQ(spawns.size(), 1u);
-  EXPECT_EQ(spawns[0]["copy"], "Star(Clone)");
+  EXPECT_EQ(spawns[0]["copy"], "Butterfly(Clone)");
   EXPECT_EQ(spawns[0]["x"], 2.0);
   EXPECT_EQ(spawns[0]["y"], 2.0);
 
@@ -93,9 +94,9 @@ TEST(SamplePages, TheNewPagesAreNarratedAndCaptionedInTheLanguageAskedFor) {
   std::vector<std::string> captions;
   for (const auto& caption : run.ofType("caption")) captions.push_back(caption["text"]);
   for (const char* german :
-       {"Der Bär wird gern gekitzelt. Tipp ihn an!", "Tipp auf den Himmel und stemple einen Stern.",
-        "Er quietscht und winkt dir zu!", "Leg die drei Äpfel in den Korb.",
-        "Der Korb ist voll. Danke!"}) {
+       {"Der kleine Bär wird gern gekitzelt. Tipp ihn an!",
+        "Tipp auf den Himmel, dann fliegt ein Schmetterling.", "Er quietscht und winkt dir zu!",
+        "Mittagszeit! Leg die drei Äpfel in den Korb.", "Lecker! Der Korb ist voll."}) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), german), captions.end()) << german;
   }
 }
@@ -134,7 +135,7 @@ TEST(SamplePages, APinchASwipeAShakeAndATiltPlayTheGesturePages) {
                                 "swipe start", "swipe end", "trigger drawer-open", "scene 07_Jar",
                                 "trigger jar-shaken", "scene 08_Ball", "tilt on", "tilt off"}));
   for (const char* line :
-       {"On to the drawer", "The drawer is open", "The beans rattle", "Goodnight, little ball"})
+       {"On to the drawer", "The drawer is open", "The beans rattle", "Goodnight, Little Bear"})
     EXPECT_TRUE(run.log(line).has_value()) << line;
   EXPECT_EQ(run.ofType("pinch_start")[0]["forced"], false) << "real fingers";
   // The ball rolled right to its area's edge, then back left, and stays where it stopped.
@@ -147,12 +148,39 @@ TEST(SamplePages, APinchASwipeAShakeAndATiltPlayTheGesturePages) {
   std::vector<std::string> captions;
   for (const auto& caption : run.ofType("caption")) captions.push_back(caption["text"]);
   for (const char* french :
-       {"Pince deux doigts pour ouvrir le menu.",
-        "Fais glisser le tiroir vers la droite pour l’ouvrir.", "Une chaussette ! Bravo.",
-        "Secoue le bocal pour entendre les haricots !", "Ça cliquette !",
-        "Penche la tablette pour faire rouler la balle.", "Youpi ! Bonne nuit, petite balle."}) {
+       {"Pince avec deux doigts pour voir le menu.",
+        "Fais glisser le tiroir vers la droite pour l’ouvrir.", "Des chaussettes rouges ! Bravo.",
+        "Secoue la tablette, ou touche le bocal, pour faire sonner les haricots !",
+        "Ça cliquette !",
+        "Penche la tablette, ou fais glisser la balle, pour la rouler jusqu’au lit.",
+        "Bonne nuit, Petit Ours. Fais de beaux rêves !"}) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), french), captions.end()) << french;
   }
+}
+
+// Without motion sensors the jar page takes a tap and the ball page a drag: the play-through
+// with those in place of the shake and the tilts still reaches the last line.
+TEST(SamplePages, WithoutMotionATapRattlesTheJarAndADragRollsTheBall) {
+  story_test::TempDir scratch("no-motion");
+  nlohmann::json timeline = nlohmann::json::parse(
+      e2e::readFile(e2e::sourcePath("stories/sample/input/play-through.json")));
+  nlohmann::json still = nlohmann::json::array();
+  for (const auto& step : timeline)
+    if (!step.contains("shake") && !step.contains("tilt")) still.push_back(step);
+  still.push_back({{"time", 44.3}, {"tap", {0, 0}}, {"units", "world"}});
+  still.push_back({{"time", 47.0},
+                   {"drag", {{"from", {0, -2.5}}, {"to", {3, -3}}, {"seconds", 0.5}}},
+                   {"units", "world"}});
+  const auto file = scratch.write("still.json", still.dump());
+  const auto run = e2e::runPlayer({"play", e2e::sourcePath("stories/sample"), "--headless",
+                                   "--seconds", kWholePlayThrough, "--input", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.log("The beans rattle").has_value());
+  std::vector<std::string> dropped;
+  for (const auto& drop : run.ofType("drop")) dropped.push_back(drop["object"]);
+  EXPECT_EQ(dropped.back(), "Ball");
+  EXPECT_TRUE(run.log("Goodnight, Little Bear").has_value());
+  EXPECT_EQ(run.trace.back()["scene"], "08_Ball");
 }
 
 // Seconds of a sample clip, from its WAV file.

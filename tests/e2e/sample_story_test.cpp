@@ -1,8 +1,8 @@
 // The sample story played headless by the real program, checked through its trace:
 // "01_Intro" greets, waits three seconds and loads "02_Emporium", whose first sequence
 // logs, waits five seconds (its narration is heard) and is destroyed; the cloned "Goodnight"
-// template then waits three seconds and says goodnight, and the story turns to the bear's
-// page, "03_Bear".
+// template then waits three seconds and sends the child out to play, and the story turns to the
+// bear's page, "03_Bear".
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ void expectWait(int64_t firstCheck, int64_t passed, double seconds, double fps,
 // not checked here.
 const std::vector<std::string> kScriptLines{
     "Welcome to the Toy Emporium", "Off we go to the emporium",
-    "Look at all the toys on the shelves", "It is time to go home", "Goodnight"};
+    "Look at all the toys on the shelves", "Time to play outside", "Off to play outside"};
 
 bool isScriptLine(const std::string& message) {
   return std::find(kScriptLines.begin(), kScriptLines.end(), message) != kScriptLines.end();
@@ -70,14 +70,14 @@ TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
   EXPECT_EQ(order, (std::vector<std::string>{
                        "start", "scene 01_Intro", "log Welcome to the Toy Emporium",
                        "log Off we go to the emporium", "scene 02_Emporium",
-                       "log Look at all the toys on the shelves", "log It is time to go home",
-                       "log Goodnight", "scene 03_Bear", "end"}));
+                       "log Look at all the toys on the shelves", "log Time to play outside",
+                       "log Off to play outside", "scene 03_Bear", "end"}));
   ASSERT_EQ(order.size(), 10u);
   EXPECT_EQ(run.trace.front()["type"], "start");
   EXPECT_EQ(run.trace.back()["type"], "end");
 
   const json& start = run.trace.front();
-  EXPECT_EQ(start["story"], "The Toy Emporium");
+  EXPECT_EQ(start["story"], "Little Bear’s Busy Day");
   EXPECT_EQ(start["fps"], fps);
   EXPECT_EQ(start["frames"], std::llround(12 * fps));
   EXPECT_EQ(start["frame"], 0);
@@ -94,8 +94,8 @@ TEST_P(SampleStory, PlaysBothScenesInOrderWithFramesMatchingTheWaits) {
   const auto welcome = frameOf("Welcome to the Toy Emporium");
   const auto offWeGo = frameOf("Off we go to the emporium");
   const auto look = frameOf("Look at all the toys on the shelves");
-  const auto timeToGo = frameOf("It is time to go home");
-  const auto goodnight = frameOf("Goodnight");
+  const auto timeToGo = frameOf("Time to play outside");
+  const auto goodnight = frameOf("Off to play outside");
   EXPECT_EQ(welcome, 1);
   expectWait(welcome, offWeGo, 3, fps, "the title waits three seconds");
   // The load asked for by the last sequence happens at the end of that frame; the new

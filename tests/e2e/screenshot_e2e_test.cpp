@@ -6,11 +6,13 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/run_player.h"
@@ -79,32 +81,32 @@ TEST(Screenshots, TheSamplesFirstPageShowsItsPicturesTitleAndCaption) {
     Rgba colour;
   };
   const Spot spots[] = {
-      {"the bear's belly", 512, 580, {215, 175, 130, 255}},
-      {"the bear's fur", 512, 538, {150, 95, 55, 255}},
-      {"the left apple", 236, 651, {210, 30, 40, 255}},
-      {"the right apple", 789, 651, {210, 30, 40, 255}},
+      {"Little Bear's fur", 512, 470, {161, 97, 33, 255}},
+      {"the left apple", 236, 651, {199, 25, 0, 255}},
+      {"the right apple", 789, 651, {199, 25, 0, 255}},
       {"the title's panel", 150, 238, {225, 80, 55, 255}},
-      {"the meadow", 60, 740, {100, 180, 70, 255}},
+      {"the meadow", 60, 740, {94, 166, 58, 255}},
   };
   for (const Spot& spot : spots) {
     EXPECT_TRUE(shot.near(spot.x, spot.y, spot.colour, 25))
         << spot.what << " at " << spot.x << "," << spot.y << " is "
         << describe(shot.at(spot.x, spot.y));
   }
-  // A bright sky, not a grey page.
+  // A bright morning sky, not a grey page.
   const Rgba sky = shot.at(512, 330);
   EXPECT_GT(sky[2], 230) << describe(sky);
   EXPECT_LT(sky[0], 200) << describe(sky);
-  // The caption panel darkens the sky behind it, and the caption is written on it.
-  const Rgba panel = shot.at(60, 68);
-  EXPECT_LT(panel[0], 80) << describe(panel);
-  EXPECT_LT(panel[1], 90) << describe(panel);
+  // The caption panel is opaque: its own dark blue, whatever is behind it; the caption is
+  // written on it, and the sky shows on either side of it.
+  EXPECT_TRUE(shot.near(150, 68, {20, 30, 70, 255}, 4)) << describe(shot.at(150, 68));
+  EXPECT_TRUE(shot.near(60, 68, sky, 40)) << describe(shot.at(60, 68));
   EXPECT_TRUE(shot.whiteAround(512, 68, 12));
-  EXPECT_FALSE(shot.whiteAround(512, 140, 6));  // below the panel: sky, no letters
+  EXPECT_FALSE(shot.whiteAround(512, 150, 6));  // below the panel: sky, no letters
   EXPECT_TRUE(shot.whiteAround(512, 238, 12));  // the title
 }
 
-// The later pages during the play-through, each shot before the child touches it.
+// Every later page during the play-through, each shot while its picture is settled: what the
+// page's words say is there is where it belongs.
 TEST(Screenshots, EveryPageOfTheSampleShowsItsPicturesWhereTheyBelong) {
   story_test::TempDir scratch("sample-pages");
   struct Spot {
@@ -117,22 +119,52 @@ TEST(Screenshots, EveryPageOfTheSampleShowsItsPicturesWhereTheyBelong) {
     double seconds;
     std::vector<Spot> spots;
   };
+  const Rgba fur{161, 97, 33, 255}, meadow{94, 166, 58, 255}, floor{185, 122, 69, 255};
   const std::vector<Page> pages = {
-      {"02_Emporium",
+      {"02_Emporium toy shop",
        4,
-       {{"the wallpaper", 540, 346, {255, 236, 200, 255}},
-        {"the shop bear's belly", 512, 625, {215, 175, 130, 255}},
+       {{"the wallpaper", 130, 170, {255, 237, 202, 255}},
+        {"the duck on the top shelf", 90, 205, {242, 200, 2, 255}},
+        {"Little Bear on the shop floor", 512, 600, fur},
         {"the floor", 100, 720, {190, 125, 65, 255}}}},
-      {"03_Bear",
+      {"03_Bear meadow",
        14,
-       {{"the bear's belly", 358, 526, {215, 175, 130, 255}},
+       {{"Little Bear's fur", 358, 515, fur},
         {"the next button", 842, 691, {60, 170, 90, 255}},
-        {"the meadow", 60, 740, {100, 180, 70, 255}}}},
-      {"04_Basket",
+        {"the meadow", 60, 740, meadow}}},
+      {"04_Basket apple tree",
        21,
-       {{"the first apple", 205, 230, {210, 30, 40, 255}},
-        {"the basket", 673, 576, {170, 110, 50, 255}},
-        {"the meadow", 60, 740, {100, 180, 70, 255}}}},
+       {{"the first apple, on the tree", 205, 235, {202, 23, 0, 255}},
+        {"the tree's leaves", 330, 170, {125, 219, 0, 255}},
+        {"the basket on the grass", 673, 560, {255, 212, 0, 255}},
+        {"the meadow", 60, 740, meadow}}},
+      {"05_Pinch afternoon",
+       31,
+       {{"Little Bear under the tree", 604, 530, fur},
+        {"the golden sky", 700, 300, {248, 203, 130, 255}}}},
+      {"06_Drawer closed",
+       37,
+       {{"the drawer's front", 160, 384, {201, 138, 76, 255}},
+        {"the evening window", 650, 250, {246, 169, 107, 255}},
+        {"the bedroom floor", 512, 600, floor}}},
+      {"06_Drawer open",
+       40.5,
+       {{"the left red sock", 267, 350, {226, 59, 59, 255}},
+        {"the right red sock", 295, 347, {226, 59, 59, 255}}}},
+      {"07_Jar",
+       43,
+       {{"the jar's lid", 512, 342, {216, 60, 60, 255}},
+        {"a bean in the jar", 512, 420, {181, 71, 43, 255}},
+        {"the bedroom floor", 512, 600, floor}}},
+      {"08_Ball bedtime",
+       49,
+       {{"the night in the window", 700, 225, {29, 42, 90, 255}},
+        {"Little Bear in bed", 760, 390, fur},
+        {"the blanket", 850, 460, {95, 158, 224, 255}}}},
+      {"08_Ball rolled",
+       54,
+       {{"the ball where it stopped on the floor", 595, 640, {255, 76, 125, 255}},
+        {"the floor it left", 512, 600, floor}}},
   };
   std::vector<std::string> args{"play",
                                 sampleStory(),
@@ -140,24 +172,36 @@ TEST(Screenshots, EveryPageOfTheSampleShowsItsPicturesWhereTheyBelong) {
                                 "--input",
                                 sampleStory() + "/input/play-through.json",
                                 "--seconds",
-                                "21.5"};
+                                "54.5"};
+  auto fileOf = [&](const Page& page) {
+    return scratch.path() / (std::to_string(page.seconds) + ".png");
+  };
   for (const Page& page : pages) {
     args.push_back("--screenshot-at");
-    args.push_back(std::to_string(page.seconds) + ":" +
-                   (scratch.path() / (std::string(page.name) + ".png")).string());
+    args.push_back(std::to_string(page.seconds) + ":" + fileOf(page).string());
   }
   const auto run = e2e::runPlayer(args, false);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const Page& page : pages) {
     SCOPED_TRACE(page.name);
-    const Picture shot = readPng(scratch.path() / (std::string(page.name) + ".png"));
+    const Picture shot = readPng(fileOf(page));
     ASSERT_EQ(shot.width, 1024);
     for (const Spot& spot : page.spots) {
       EXPECT_TRUE(shot.near(spot.x, spot.y, spot.colour, 25))
           << spot.what << " at " << spot.x << "," << spot.y << " is "
           << describe(shot.at(spot.x, spot.y));
     }
-    EXPECT_LT(shot.at(300, 30)[0], 80) << "the caption panel";
+    // One caption style on every page: the opaque panel at the top, the round buttons clear
+    // of it in the corners.
+    EXPECT_TRUE(shot.near(300, 30, {20, 30, 70, 255}, 4)) << "the caption panel";
+    const Rgba panel{20, 30, 70, 255}, button{40, 60, 120, 255};
+    EXPECT_TRUE(shot.near(54, 76, button, 25)) << "the captions button";
+    EXPECT_TRUE(shot.near(970, 76, button, 25)) << "the menu button";
+    for (const int x : {100, 924}) {
+      EXPECT_FALSE(shot.near(x, 54, panel, 25) || shot.near(x, 54, button, 25))
+          << "the gap between a button and the panel at " << x << " is "
+          << describe(shot.at(x, 54));
+    }
   }
 }
 
@@ -189,6 +233,57 @@ TEST(Screenshots, HeadlessFramesRepeatAndTheWindowShowsTheSameFrame) {
   for (size_t i = 0; i < first.rgba.size(); ++i)
     if (std::abs(int(first.rgba[i]) - int(windowed.rgba[i])) > 8) ++differing;
   EXPECT_LT(differing, first.rgba.size() / 100) << differing << " bytes differ";
+}
+
+// story.json's "font" draws the story's texts: the sample's Andika letters differ from the
+// system's, and a font file SDL_ttf cannot open leaves the system's font, with a warning.
+TEST(Screenshots, TheStorysFontDrawsItsTexts) {
+  auto shoot = [](const std::string& name, const std::string& fontKey, const std::string& font) {
+    story_test::TempDir story(name);
+    story.write(
+        "story.json",
+        R"({"title": "Letters", "scenes": ["Main"], "resolution": [320, 200])" + fontKey + "}");
+    if (!font.empty()) story.write("Fonts/font.ttf", font);
+    story.write("scenes/Main.json", R"({"objects": [{"name": "Words",
+        "transform": {"localPosition": [160, 100, 0]},
+        "components": [{"class": "Text", "text": "Illa gap", "size": [300, 80],
+                        "fontSize": 48}]}]})");
+    const auto file = story.path() / "shot.png";
+    const auto run = e2e::runPlayer({"play", story.path().string(), "--headless", "--frames", "2",
+                                     "--screenshot-at", "0:" + file.string()},
+                                    false);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return std::make_pair(readPng(file), run);
+  };
+  auto lettersOf = [](const Picture& shot) {
+    std::vector<bool> white;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        white.push_back(shot.near(x, y, {255, 255, 255, 255}, 60));
+    return white;
+  };
+  const std::string andika = e2e::readFile(sampleStory() + "/Fonts/Andika-Regular.ttf");
+  ASSERT_GT(andika.size(), 100000u);
+  const auto [system, systemRun] = shoot("font-system", "", "");
+  const auto [own, ownRun] = shoot("font-own", R"(, "font": "Fonts/font.ttf")", andika);
+  const auto [broken, brokenRun] =
+      shoot("font-broken", R"(, "font": "Fonts/font.ttf")", std::string("true") + "broken");
+  const auto systemLetters = lettersOf(system), ownLetters = lettersOf(own);
+  const auto lit = [](const std::vector<bool>& white) {
+    return std::count(white.begin(), white.end(), true);
+  };
+  EXPECT_GT(lit(systemLetters), 500);
+  EXPECT_GT(lit(ownLetters), 500);
+  size_t differing = 0;
+  for (size_t i = 0; i < ownLetters.size(); ++i) differing += ownLetters[i] != systemLetters[i];
+  EXPECT_GT(differing, 300u) << "the story's font draws other letters than the system's";
+  EXPECT_EQ(lettersOf(broken), systemLetters) << "a font that cannot be opened leaves the system's";
+  // Drawing happens after the frame's trace, so the warning shows in the output.
+  const auto warned = [](const e2e::PlayerRun& run) {
+    return (run.out + run.err).find("The story's font is not used: ") != std::string::npos;
+  };
+  EXPECT_TRUE(warned(brokenRun)) << brokenRun.out << brokenRun.err;
+  EXPECT_FALSE(warned(ownRun));
 }
 
 TEST(Screenshots, TheStorysResolutionIsTheScreenAndASceneWithoutCameraGetsTheDefaultView) {

@@ -133,27 +133,27 @@ TEST_F(RecordedSampleStory, TracesEachPlayAndCaptionLineAtItsFrame) {
   play();
   std::vector<std::string> order;
   for (const auto& record : sound) order.push_back(describe(record));
-  EXPECT_EQ(order,
-            (std::vector<std::string>{
-                "sound music toyshop_music", "sound voice intro_narration",
-                "caption WELCOME-TO-THE", "sound voice emporium_narration", "caption LOOK-AT-ALL",
-                "caption TAP-THE-BEAR", "sound effects chime", "sound voice goodnight_narration",
-                "sound_stop music", "caption IT’S-TIME-TO", "sound voice bear_narration",
-                "caption THE-BEAR-LOVES", "caption TAP-THE-SKY"}));
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "sound music toyshop_music", "sound voice intro_narration",
+                       "caption GOOD-MORNING,-LITTLE", "sound voice emporium_narration",
+                       "caption LITTLE-BEAR-VISITS", "caption SO-MANY-TOYS", "sound effects chime",
+                       "sound voice goodnight_narration", "sound_stop music",
+                       "caption NOW-LET’S-PLAY", "sound voice bear_narration",
+                       "caption LITTLE-BEAR-LOVES", "caption TAP-THE-SKY-2"}));
 
   const int64_t welcome = frameOfLog("Welcome to the Toy Emporium");
   const int64_t look = frameOfLog("Look at all the toys on the shelves");
   EXPECT_EQ(frameOf("sound music toyshop_music"), welcome);
   EXPECT_EQ(frameOf("sound voice intro_narration"), welcome);
-  EXPECT_EQ(frameOf("caption WELCOME-TO-THE"), welcome + 1);
+  EXPECT_EQ(frameOf("caption GOOD-MORNING,-LITTLE"), welcome + 1);
   EXPECT_EQ(frameOf("sound voice emporium_narration"), look);
-  EXPECT_EQ(frameOf("caption LOOK-AT-ALL"), look + 1);
-  // The second line starts 2.68 s into the clip, when its phrase is spoken.
-  EXPECT_NEAR(frameOf("caption TAP-THE-BEAR"), look + 80, 1);
-  EXPECT_EQ(frameOf("sound effects chime"), frameOfLog("It is time to go home"));
+  EXPECT_EQ(frameOf("caption LITTLE-BEAR-VISITS"), look + 1);
+  // The second line starts 2.25 s into the clip, when its phrase is spoken.
+  EXPECT_NEAR(frameOf("caption SO-MANY-TOYS"), look + 68, 1);
+  EXPECT_EQ(frameOf("sound effects chime"), frameOfLog("Time to play outside"));
   const int64_t goodnight = frameOf("sound voice goodnight_narration");
   EXPECT_EQ(frameOf("sound_stop music"), goodnight);
-  EXPECT_EQ(frameOf("caption IT’S-TIME-TO"), goodnight + 1);
+  EXPECT_EQ(frameOf("caption NOW-LET’S-PLAY"), goodnight + 1);
 
   for (const auto& record : sound) {
     if (record["type"] == "caption") {
@@ -197,14 +197,14 @@ TEST_F(RecordedSampleStory, RecordsExactlyWhatWasHeard) {
   EXPECT_GT(recording->peak(shelves, shelves + 0.5), 0.3f);
   EXPECT_GT(recording->peak(goodnight, goodnight + 0.5), 0.3f);
   EXPECT_GT(recording->peak(chime, chime + 0.05), 0.1f);
-  // Between the intro narration's end (2.01 s) and the next scene only the music plays.
-  EXPECT_LT(recording->peak(intro + 2.05, shelves - 0.05), 0.1f);
-  EXPECT_GT(recording->peak(intro + 2.05, shelves - 0.05), 0.01f);
-  // Once the bear's page's narration (5.07 s) has ended, with the music stopped and no one
+  // Between the intro narration's end (2.46 s) and the next scene only the music plays.
+  EXPECT_LT(recording->peak(intro + 2.5, shelves - 0.05), 0.1f);
+  EXPECT_GT(recording->peak(intro + 2.5, shelves - 0.05), 0.01f);
+  // Once the bear's page's narration (5.30 s) has ended, with the music stopped and no one
   // tapping, there is silence.
   const double bear = heardFrom(frameOf("sound voice bear_narration"));
   EXPECT_GT(recording->peak(bear, bear + 0.5), 0.3f);
-  EXPECT_EQ(recording->peak(bear + 5.1, 18.0), 0.0f);
+  EXPECT_EQ(recording->peak(bear + 5.35, 18.0), 0.0f);
 }
 
 TEST(RecordAudioOption, TheRecordingLastsFramesOverFpsAtAnyFrameRate) {

@@ -119,7 +119,8 @@ TEST(PinchGesture, AForcedPinchRampsToThreeTenthsOverASecondIgnoringFingers) {
   w.frame();
   EXPECT_EQ(pinch->GetValue(), 0) << "the next frame without two fingers clears it";
   EXPECT_EQ(w.types(), (std::vector<std::string>{"pinch_start", "pinch_end"}));
-  EXPECT_EQ(w.trace.records[0].at("forced"), true);
+  for (const nlohmann::json& record : w.trace.records) EXPECT_EQ(record.at("forced"), true);
+  EXPECT_EQ(w.trace.records[1].at("value"), 0.3);
 }
 
 TEST(PinchGesture, ForcingDoesNothingDuringARealPinchOrOnAnInactiveObject) {
@@ -151,6 +152,11 @@ TEST(PinchGesture, DeactivatingTheObjectEndsAForcedPinchSoFingersWorkAgain) {
   pinch->gameObject()->SetActive(false);
   EXPECT_FALSE(pinch->IsForcing());
   EXPECT_FALSE(pinch->IsPinching());
+  // Cut short one frame of 1/8 s into the rise: it ends at 0.3 x 1/8, not at 0.3.
+  EXPECT_NEAR(pinch->GetValue(), 0.0375f, 1e-6);
+  ASSERT_EQ(w.types(), (std::vector<std::string>{"pinch_start", "pinch_end"}));
+  EXPECT_EQ(w.trace.records[1].at("forced"), true);
+  EXPECT_EQ(w.trace.records[1].at("value"), 0.038) << "rounded to thousandths";
   pinch->gameObject()->SetActive(true);
   w.fingers(pair(300));
   w.frame();

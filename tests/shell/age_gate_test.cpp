@@ -132,17 +132,23 @@ TEST(OptionsBehindTheGate, APassShowsTheOptionsWithTheMenuOffAndVoiceMutedUntilT
   EXPECT_TRUE(s.w.canInteract());
 }
 
-TEST(OptionsBehindTheGate, AFailLeavesTheOptionsClosedVoiceMutedAndTheMenuOff) {
-  GateScene s;
-  s.options->ActivateAgeGate();
-  s.type("17");
-  s.gate->ActivateAgeCheck();
-  s.w.framesFor(kDelay + 0.1f);
-  EXPECT_FALSE(s.optionsPanel->activeSelf());
-  EXPECT_FALSE(s.gateObject->activeSelf());
-  EXPECT_TRUE(s.w.voiceMuted());
-  EXPECT_FALSE(s.w.menu->enabled);
-  EXPECT_EQ(s.w.valuesOf("age_gate", "result"), (std::vector<std::string>{"fail"}));
+TEST(OptionsBehindTheGate, EveryCloseWithoutAPassGivesBackTheVoiceTheMenuAndThePage) {
+  enum class Way { FailedCheck, Closed, ClosedDuringTheCheck };
+  for (const Way way : {Way::FailedCheck, Way::Closed, Way::ClosedDuringTheCheck}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    GateScene s;
+    s.options->ActivateAgeGate();
+    s.type("17");
+    if (way != Way::Closed) s.gate->ActivateAgeCheck();
+    if (way != Way::FailedCheck) s.gate->Deactivate();
+    s.w.framesFor(kDelay + 0.1f);
+    EXPECT_FALSE(s.optionsPanel->activeSelf());
+    EXPECT_FALSE(s.gateObject->activeSelf());
+    EXPECT_FALSE(s.w.voiceMuted());
+    EXPECT_TRUE(s.w.menu->enabled);
+    EXPECT_TRUE(s.w.canInteract());
+    EXPECT_EQ(s.w.valuesOf("age_gate", "result").size(), way == Way::FailedCheck ? 1u : 0u);
+  }
 }
 
 TEST(OptionsMenu, TheTapThatStartsTheCreditsDoesNotEndThemTheNextReleaseDoes) {
@@ -159,6 +165,24 @@ TEST(OptionsMenu, TheTapThatStartsTheCreditsDoesNotEndThemTheNextReleaseDoes) {
   s.w.frame();
   EXPECT_FALSE(credits->activeSelf());
   EXPECT_FALSE(s.options->inCredits);
+}
+
+TEST(OptionsMenu, CreditsStartedTwiceAndEndedBeforeEitherWaitIsOverStayEnded) {
+  GateScene s;
+  engine::GameObject* credits = s.w.world.createObject("Credits");
+  s.options->creditsMenu = credits;
+  s.options->optionsMenu.get()->SetActive(true);
+  s.options->StartCredits();
+  s.w.frame();
+  s.options->StartCredits();
+  s.w.frame();
+  s.options->Back();
+  s.w.framesFor(0.3f);
+  EXPECT_FALSE(s.options->inCredits) << "no start is left to turn them on";
+  s.options->StartCredits();
+  s.w.world.input().pointerUp = true;
+  s.w.frame();
+  EXPECT_TRUE(credits->activeSelf()) << "the tap that starts them does not end them";
 }
 
 }  // namespace

@@ -126,15 +126,21 @@ TEST(BackKey, OnePressDoesTheFirstThingThatAppliesInOrderOfPrecedence) {
   }
 }
 
-TEST(BackKey, ClosingTheGateSwitchesTheMenuBackOnAndClosingTheOptionsUnmutesTheVoice) {
+TEST(BackKey, ClosingTheGateGivesTheMenuVoiceAndPageBackAndSoDoesClosingTheOptions) {
   BackScene s;
   s.options->ageGate = s.gate;
   s.options->ActivateAgeGate();
   ASSERT_FALSE(s.w.menu->enabled);
+  ASSERT_TRUE(s.w.voiceMuted());
   s.pressBack();
   EXPECT_FALSE(s.gateObject->activeSelf());
   EXPECT_TRUE(s.w.menu->enabled);
-  EXPECT_TRUE(s.w.voiceMuted()) << "the options never opened";
+  EXPECT_FALSE(s.w.voiceMuted()) << "the options never opened";
+  EXPECT_TRUE(s.w.canInteract());
+
+  s.options->ActivateAgeGate();
+  s.options->EnableOptionsMenu();
+  s.gate->gameObject()->SetActive(false);
 
   s.options->EnableOptionsMenu();
   s.pressBack();

@@ -173,6 +173,25 @@ TEST(Menu, ASceneChangeFromAPageLeavesTheMainMenuFlagAndTheMoreAppsPanelAlone) {
   EXPECT_EQ(page.controller->nextSceneAssetBundle, "02_emporium");
 }
 
+TEST(Menu, APageChangeIsUnderWayUntilTheNextPageHasLoadedButNotForAnUnlistedPage) {
+  PageChange page;
+  ShellWorld& w = page.w;
+  w.menu->ForceSceneChange("09_Nowhere", "");
+  EXPECT_TRUE(w.menu->IsChangingScene());
+  w.framesFor(0.5f);
+  EXPECT_FALSE(w.menu->IsChangingScene()) << "that page never loads";
+
+  w.menu->ForceSceneChange("03_Bear", "");
+  int frames = 0;
+  while (w.world.activeSceneName() != "03_Bear" && frames < 100) {
+    EXPECT_TRUE(w.menu->IsChangingScene());
+    w.frame();
+    ++frames;
+  }
+  EXPECT_EQ(w.world.activeSceneName(), "03_Bear");
+  EXPECT_FALSE(w.menu->IsChangingScene());
+}
+
 TEST(Menu, AnEmptyDestinationGoesNowhere) {
   PageChange page;
   auto* change = page.button->GetComponent<ChangeScene>();
@@ -208,6 +227,36 @@ TEST(UIController, TheFirstOneSurvivesAndEachLaterSceneCopyRefreshesItThenRemove
   w.frames(2);
   EXPECT_EQ(w.world.findAllWithTag("UIController").size(), 1u);
   EXPECT_FALSE(w.menu->textBoxEnabled);
+}
+
+TEST(UIController, TheMainMenuMarkBelongsToThePageThatSetItAndTheTitleAlwaysHasIt) {
+  ShellWorld* outer = nullptr;
+  // The bear page's own copy of the menu is marked main.
+  engine::WorldSettings settings = shell_test::titleAndPages();
+  settings.sceneBuilder = [&outer](engine::World& world, const std::string& scene) {
+    if (outer != nullptr)
+      outer->makeUIController(world)->GetComponent<Menu>()->isInMainMenu = scene == "03_Bear";
+    return engine::Status::Ok();
+  };
+  ShellWorld w(settings);
+  outer = &w;
+  w.frame();
+  auto markOn = [&w](const char* scene) {
+    w.world.loadScene(scene);
+    w.frames(2);
+    w.menu->RefreshMainMenuMark();
+    return w.menu->isInMainMenu;
+  };
+  EXPECT_FALSE(markOn("02_Emporium"));
+  // As ToggleMainMenuSwitch marks it from the page's script.
+  w.menu->RefreshMainMenuMark();
+  w.menu->isInMainMenu = true;
+  w.frames(2);
+  w.menu->RefreshMainMenuMark();
+  EXPECT_TRUE(w.menu->isInMainMenu) << "the page keeps its own mark";
+  EXPECT_FALSE(markOn("02_Emporium")) << "the same page loaded again has not marked itself";
+  EXPECT_TRUE(markOn("03_Bear")) << "marked by its own copy of the menu";
+  EXPECT_TRUE(markOn("01_Intro")) << "the title";
 }
 
 }  // namespace

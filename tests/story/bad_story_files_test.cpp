@@ -435,6 +435,23 @@ std::vector<BrokenCase> brokenCases() {
        {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "resolution": [1024.5, 768]})"}},
        {},
        {"story.json", "/resolution/0", "got 1024.5"}},
+      {"ManifestWithFontThatIsNoFontFile",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "font": "Fonts/a.png"})"}},
+       {},
+       {"story.json", "/font", "\"Fonts/a.png\" is not a font file (expected a .ttf or .otf"}},
+      {"ManifestWithMissingFont",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "font": "Fonts/a.ttf"})"}},
+       {},
+       {"story.json", "/font", "\"Fonts/a.ttf\" cannot be read: there is no such file"}},
+      {"ManifestWithFontThatIsText",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "font": "Fonts/a.ttf"})"},
+        {"Fonts/a.ttf", "not a font at all"}},
+       {},
+       {"story.json", "/font", "\"Fonts/a.ttf\" is not a TrueType or OpenType font"}},
+      {"ManifestWithFontOutsideTheStory",
+       {{"story.json", R"({"title": "Broken", "scenes": ["Main"], "font": "../a.ttf"})"}},
+       {},
+       {"story.json", "/font", "\"../a.ttf\" "}},
   };
 }
 

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/base/article.h"
+#include "engine/base/float_text.h"
+
 ENGINE_DEFINE_CLASS(engine::AnimationClip, "engine.AnimationClip")
 
 namespace engine {
@@ -18,34 +21,54 @@ bool checkSpriteKeys(const std::vector<Track<Ref<Asset>>>& tracks, LoadContext& 
       if (value == nullptr || (sprite != nullptr && value->isA(*sprite))) continue;
       auto scope =
           context.atPlace({"spriteTracks", std::to_string(t), "keys", std::to_string(k), "value"});
-      ok = context.fail("expected a sprite, got a " + value->classInfo().name);
+      ok = context.fail("expected a sprite, got " + withArticle(value->classInfo().name));
     }
+  }
+  return ok;
+}
+
+// Event times are checked against the length only when it loaded; an event whose time did
+// not load is passed over.
+bool checkEventTimes(const AnimationClip& clip, bool lengthLoaded, LoadContext& context) {
+  bool ok = true;
+  const float* previous = nullptr;
+  for (size_t i = 0; i < clip.events.size(); ++i) {
+    const std::string index = std::to_string(i);
+    if (context.failedAt("events/" + index + "/time")) {
+      previous = nullptr;
+      continue;
+    }
+    const float time = clip.events[i].time;
+    auto scope = context.atPlace({"events", index, "time"});
+    if (lengthLoaded && (time < 0 || time > clip.length)) {
+      ok = context.fail("the event's time " + shortestFloatText(time) +
+                        " lies outside the clip (0 to " + shortestFloatText(clip.length) + ")");
+    } else if (time < 0) {
+      ok = context.fail("the event's time " + shortestFloatText(time) +
+                        " lies before the clip's start (0)");
+    } else if (previous != nullptr && time < *previous) {
+      ok = context.fail("events must be in time order");
+    }
+    previous = &clip.events[i].time;
   }
   return ok;
 }
 
 }  // namespace
 
-// Playback walks the events in order and loops by the length, so both must make sense.
+// Playback walks the events in order and wraps by the length, so both must make sense. Every
+// problem is reported, also next to fields that did not load.
 bool AnimationClip::ValidateLoaded(const AnimationClip& clip, LoadContext& context) {
-  if (!(clip.length > 0)) {
+  bool ok = true;
+  const bool lengthLoaded = !context.failedAt("length");
+  if (lengthLoaded && !(clip.length >= kMinLength && clip.length <= kMaxLength)) {
     auto scope = context.at("length");
-    return context.fail("a clip's length must be more than 0 seconds");
+    ok = context.fail("a clip's length must be from " + shortestFloatText(kMinLength) + " to " +
+                      shortestFloatText(kMaxLength) + " seconds, got " +
+                      shortestFloatText(clip.length));
   }
-  bool ok = checkSpriteKeys(clip.spriteTracks, context);
-  for (size_t i = 0; i < clip.events.size(); ++i) {
-    const float time = clip.events[i].time;
-    auto eventScope = context.at("events");
-    auto indexScope = context.at(i);
-    auto timeScope = context.at("time");
-    if (time < 0 || time > clip.length) {
-      ok = context.fail("the event's time " + std::to_string(time) +
-                        " lies outside the clip (0 to " + std::to_string(clip.length) + ")");
-    } else if (i > 0 && time < clip.events[i - 1].time) {
-      ok = context.fail("events must be in time order");
-    }
-  }
-  return ok;
+  ok = checkSpriteKeys(clip.spriteTracks, context) && ok;
+  return checkEventTimes(clip, lengthLoaded, context) && ok;
 }
 
 }  // namespace engine

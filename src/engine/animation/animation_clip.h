@@ -35,6 +35,11 @@ struct ClipEvent {
 class AnimationClip : public DataAsset {
   ENGINE_CLASS(AnimationClip, DataAsset)
  public:
+  // The lengths a story file may give: from the shortest frame step the player runs at (a
+  // thousandth of a second) to an hour, where float times still step by a quarter of a
+  // millisecond.
+  static constexpr float kMinLength = 0.001f;
+  static constexpr float kMaxLength = 3600;
   float length = 1;
   bool loop = false;
   std::vector<Track<Vector3>> positionTracks;  // local position
@@ -59,6 +64,7 @@ class AnimationClip : public DataAsset {
         .stored<&AnimationClip::events>("events");
   }
   static bool ValidateLoaded(const AnimationClip& clip, LoadContext& context);
+  static constexpr bool ValidatesPartlyLoaded = true;
 };
 
 }  // namespace engine

@@ -12,6 +12,9 @@ namespace engine {
 struct AnimatorState {
   using Record = AnimatorState;
   static constexpr const char* RecordName = "AnimatorState";
+  // The speeds a story file may give: 0 holds the pose; 100 plays a one-second clip three
+  // times over in a frame at 30 frames a second, far past what can be seen.
+  static constexpr float kMaxSpeed = 100;
   std::string name;
   Ref<AnimationClip> clip;  // by story path; none holds the object as it is
   float speed = 1;
@@ -63,6 +66,7 @@ class AnimatorController : public DataAsset {
         .stored<&AnimatorController::transitions>("transitions");
   }
   static bool ValidateLoaded(const AnimatorController& controller, LoadContext& context);
+  static constexpr bool ValidatesPartlyLoaded = true;
 };
 
 }  // namespace engine

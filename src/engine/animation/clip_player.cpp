@@ -1,6 +1,8 @@
 #include "engine/animation/clip_player.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/base/quoted.h"
 #include "engine/log/log.h"
@@ -55,6 +57,7 @@ void ClipPlayer::advance(float deltaTime) {
   GameObject* object = object_.get();
   if (clip == nullptr || object == nullptr) return;
   float remaining = deltaTime * std::max(speed_, 0.0f);
+  uint32_t passes = 0;
   while (remaining > 0 && !finished_) {
     const float from = time_;
     const float to = from + remaining;
@@ -70,10 +73,22 @@ void ClipPlayer::advance(float deltaTime) {
       finished_ = true;
     } else {
       time_ = 0;
-      ++loops_;
+      if (loops_ < std::numeric_limits<uint32_t>::max()) ++loops_;
+      if (++passes >= kMaxPassesFiredPerAdvance) remaining = skipWholePasses(remaining, *clip);
     }
   }
   if (object_.get() != nullptr) applyClipPose(*clip, time_, *object, warnings_);
+}
+
+float ClipPlayer::skipWholePasses(float remaining, const AnimationClip& clip) {
+  constexpr double kMostLoops = std::numeric_limits<uint32_t>::max();
+  if (!std::isfinite(remaining)) {
+    loops_ = static_cast<uint32_t>(kMostLoops);
+    return 0;
+  }
+  const double whole = std::floor(static_cast<double>(remaining) / clip.length);
+  loops_ = static_cast<uint32_t>(std::min(static_cast<double>(loops_) + whole, kMostLoops));
+  return std::fmod(remaining, clip.length);
 }
 
 bool ClipPlayer::fireEvents(const AnimationClip& clip, GameObject& object, float from, float to,

@@ -14,9 +14,14 @@ namespace engine {
 // then (in this order) calls the events it passed, in time order, and poses the object.
 // An event fires once each time playback passes its time: the first advance after `play`
 // passes time 0, the end of a clip passes its length, and a looping clip passes 0 again after
-// each wrap. An advance that jumps over several events (or whole passes) fires them all.
+// each wrap. An advance that jumps over several events (or whole passes) fires them all, up
+// to `kMaxPassesFiredPerAdvance` passes of a looping clip; the passes beyond those count
+// (time and pass count move on by them) without firing, so that no length or speed can make
+// an advance endless or slow.
 class ClipPlayer {
  public:
+  static constexpr uint32_t kMaxPassesFiredPerAdvance = 100;
+
   // Starts `clip` on `object` at time 0 and poses the object at once.
   void play(const AnimationClip& clip, GameObject& object);
   void stop();
@@ -46,6 +51,10 @@ class ClipPlayer {
   bool fireEvents(const AnimationClip& clip, GameObject& object, float from, float to,
                   bool throughEnd);
   void fire(const AnimationClip& clip, GameObject& object, const ClipEvent& event);
+  // Counts the whole passes in `remaining` seconds of a looping clip and returns what is left
+  // of the last one. Wrapping by subtraction alone never ends once the step dwarfs the clip:
+  // below the spacing of floats, taking a length off changes nothing.
+  float skipWholePasses(float remaining, const AnimationClip& clip);
 
   Ref<AnimationClip> clip_;
   Ref<GameObject> object_;

@@ -9,6 +9,10 @@ namespace engine {
 // A failure carried as a value: the message names the file and the place where it can.
 struct Error {
   std::string message;
+  // Each line of `message` is a problem inside a story file that names that file and its
+  // place itself, as problems found while loading a referenced data asset do. A place that
+  // refers to such a file adds itself as context instead of as the place of the problem.
+  bool locatedInFile = false;
 };
 
 // Either a value or an Error. Small on purpose: the engine reports failures, it does not throw.

@@ -223,14 +223,28 @@ void BundleManager::mountAndLoad(Load& load, const std::filesystem::path& folder
     return;
   }
   world_.resources().mount(folder);
-  world_.loadScene(load.scene);
+  // The scene is read before the current one goes: a bundle whose scene cannot be read is a
+  // failed load, and the page that asked for it stays to try again.
+  if (const Status read = world_.loadReadableScene(load.scene); !read) {
+    const std::string where = "bundle \"" + load.bundle + "\" (" + load.variant + "): ";
+    const std::string reason = where + "scene \"" + load.scene + "\" cannot be read";
+    logWarning("Bundle: " + reason);
+    std::string_view problems = read.message();
+    while (!problems.empty()) {
+      const size_t end = std::min(problems.find('\n'), problems.size());
+      logError("Bundle: " + where + std::string(problems.substr(0, end)));
+      problems.remove_prefix(std::min(end + 1, problems.size()));
+    }
+    fail(load, reason + ": " + read.message(), false);
+    return;
+  }
   load.operation.complete();
 }
 
-void BundleManager::fail(Load& load, const std::string& reason) {
+void BundleManager::fail(Load& load, const std::string& reason, bool logReason) {
   error_ = reason;
   load.request.reset();
-  logWarning("Bundle: " + reason);
+  if (logReason) logWarning("Bundle: " + reason);
   if (traceEnabled())
     traceEvent("bundle_fetch_failed", {{"bundle", load.bundle},
                                        {"variant", load.variant},

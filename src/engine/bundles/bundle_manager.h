@@ -87,7 +87,8 @@ class BundleManager {
   struct Load;
   bool readManifest();
   bool ensureCache(Load& load);
-  void fail(Load& load, const std::string& reason);
+  // `logReason`: the warning "Bundle: <reason>" is logged here; otherwise the caller logged.
+  void fail(Load& load, const std::string& reason, bool logReason = true);
   void finishDownload(Load& load);
   void mountAndLoad(Load& load, const std::filesystem::path& folder);
   void traceProgress(Load& load, std::uint64_t received);

@@ -76,6 +76,9 @@ class ClassInfo {
   // The class's checks across its fields once a story file has set them (C::ValidateLoaded,
   // as records have); null when it has none.
   bool (*validateLoaded)(const void* instance, LoadContext& context) = nullptr;
+  // The checks run even when some fields did not load (C::ValidatesPartlyLoaded), so that
+  // every problem of the file is reported; they pass over those fields (LoadContext::failedAt).
+  bool validatesPartlyLoaded = false;
   // A component class with a per-frame step (it or a base overrides Update): the world steps
   // its components each frame, and components of other classes cost no frame time.
   bool hasUpdate = false;
@@ -195,6 +198,8 @@ ClassInfo makeClassInfo(std::string_view fullName) {
     info.validateLoaded = [](const void* instance, LoadContext& context) {
       return C::ValidateLoaded(*detail::instanceAs<C>(instance), context);
     };
+    if constexpr (requires { C::ValidatesPartlyLoaded; })
+      info.validatesPartlyLoaded = C::ValidatesPartlyLoaded;
   }
   if constexpr (requires { C::template engineDeclaresUpdate<C>(); }) {
     info.hasUpdate = C::template engineDeclaresUpdate<C>();

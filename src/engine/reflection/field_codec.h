@@ -273,7 +273,9 @@ struct FieldCodec<std::vector<T>, std::enable_if_t<FieldCodec<T>::supported>> {
       auto scope = c.at(i);
       ok = FieldCodec<T>::load(items[i], v[i], c) && ok;
     }
-    if (ok) out = std::move(items);
+    // Also when an item failed: the checks of the class that holds the list look at the
+    // items that did load (a failed load is never used).
+    out = std::move(items);
     return ok;
   }
   static void clone(std::vector<T>& d, const std::vector<T>& s, CloneContext& c) {

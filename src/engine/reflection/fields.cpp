@@ -1,5 +1,6 @@
 #include <set>
 
+#include "engine/base/article.h"
 #include "engine/reflection/class_info.h"
 
 namespace engine {
@@ -80,7 +81,8 @@ bool loadFieldsOf(const ClassInfo& cls, void* instance, const nlohmann::json& va
     if (field.mode == FieldMode::Owner && field.setOwner != nullptr)
       field.setOwner(field.address(instance), context.owner);
   });
-  if (ok && cls.validateLoaded != nullptr) ok = cls.validateLoaded(instance, context);
+  if (cls.validateLoaded != nullptr && (ok || cls.validatesPartlyLoaded))
+    ok = cls.validateLoaded(instance, context) && ok;
   return ok;
 }
 
@@ -122,7 +124,7 @@ std::unique_ptr<Object> loadOwnedObject(const nlohmann::json& value, const Class
       return nullptr;
     }
     if (!cls->isA(expected)) {
-      context.fail("class \"" + cls->name + "\" is not a " + expected.name);
+      context.fail("class \"" + cls->name + "\" is not " + withArticle(expected.name));
       return nullptr;
     }
   }
@@ -179,7 +181,7 @@ Object* resolveReference(const nlohmann::json& value, const ClassInfo& expected,
     }
     auto loaded = context.loadAsset(assetPath, expected);
     if (!loaded) {
-      ok = context.fail(loaded.error().message);
+      ok = context.failReferenced(loaded.error());
       return nullptr;
     }
     target = loaded.value();
@@ -195,8 +197,9 @@ Object* resolveReference(const nlohmann::json& value, const ClassInfo& expected,
     }
   }
   if (!target->isA(expected)) {
-    ok = context.fail("\"" + (id.empty() ? assetPath : id) + "\" is a " + target->classInfo().name +
-                      ", expected a " + expected.name);
+    ok = context.fail("\"" + (id.empty() ? assetPath : id) + "\" is " +
+                      withArticle(target->classInfo().name) + ", expected " +
+                      withArticle(expected.name));
     return nullptr;
   }
   return target;

@@ -33,10 +33,54 @@ std::string LoadContext::pointer() const {
   return out;
 }
 
+namespace {
+
+// The places that refer to the file of a problem follow its message, nearest first.
+constexpr std::string_view kReferredTo = " (referred to at ";
+
+}  // namespace
+
 bool LoadContext::fail(std::string_view message) {
   const std::string where = pointer();
   errors_.push_back(file_ + ": " + (where.empty() ? std::string("/") : where) + ": " +
                     std::string(message));
+  errorPointers_.push_back(where);
+  return false;
+}
+
+bool LoadContext::failReferenced(const Error& error) {
+  if (!error.locatedInFile) return fail(error.message);
+  const std::string where = pointer();
+  const std::string referrer = file_ + ": " + (where.empty() ? std::string("/") : where);
+  size_t start = 0;
+  while (start <= error.message.size()) {
+    size_t end = error.message.find('\n', start);
+    if (end == std::string::npos) end = error.message.size();
+    std::string line = error.message.substr(start, end - start);
+    start = end + 1;
+    if (line.empty()) continue;
+    if (line.ends_with(')') && line.find(kReferredTo) != std::string::npos) {
+      line.insert(line.size() - 1, ", " + referrer);
+    } else {
+      line += std::string(kReferredTo) + referrer + ")";
+    }
+    errors_.push_back(std::move(line));
+    errorPointers_.push_back(where);
+  }
+  return false;
+}
+
+bool LoadContext::failedAt(std::string_view key) const {
+  const std::string here = pointer();
+  const std::string place = here + "/" + std::string(key);
+  auto within = [](const std::string& inner, const std::string& outer) {
+    return inner.starts_with(outer) && (inner.size() == outer.size() || inner[outer.size()] == '/');
+  };
+  for (const std::string& at : errorPointers_) {
+    // Inside the place, or on the way to it: an item of a list that did not load at all.
+    if (within(at, place) || (at.size() > here.size() && within(place, at) && within(at, here)))
+      return true;
+  }
   return false;
 }
 

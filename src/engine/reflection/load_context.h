@@ -42,6 +42,14 @@ class LoadContext {
   // Records an error at the current place; always returns false so codecs can
   // `return context.fail(...)`.
   bool fail(std::string_view message);
+  // Records the problems of a file loaded for the reference at the current place: each on
+  // its own line in the file that holds it, with this place added as the one that uses it.
+  // An error not located in a file is recorded at the current place, like `fail`.
+  bool failReferenced(const Error& error);
+  // Whether an error was recorded at `key` (a relative pointer: "events/0/time") of the
+  // current place, inside it or on the way to it, so a class's checks across its fields can
+  // pass over a field that did not load.
+  bool failedAt(std::string_view key) const;
   const std::vector<std::string>& errors() const { return errors_; }
   bool ok() const { return errors_.empty(); }
   // All errors, one per line.
@@ -60,6 +68,7 @@ class LoadContext {
   std::string file_;
   std::vector<std::string> path_;
   std::vector<std::string> errors_;
+  std::vector<std::string> errorPointers_;  // where each error was recorded, in this file
 };
 
 }  // namespace engine

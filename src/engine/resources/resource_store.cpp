@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/article.h"
 #include "engine/base/quoted.h"
 #include "engine/log/log.h"
 #include "engine/resources/story_file.h"
@@ -72,8 +73,8 @@ const std::filesystem::path& ResourceStore::rootFor(std::string_view storyPath) 
 Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassInfo& type) {
   if (auto it = assets_.find(storyPath); it != assets_.end()) {
     if (!it->second->isA(type))
-      return Error{engine::quoted(storyPath) + " is a " + it->second->classInfo().name +
-                   ", expected a " + type.name};
+      return Error{engine::quoted(storyPath) + " is " + withArticle(it->second->classInfo().name) +
+                   ", expected " + withArticle(type.name)};
     return it->second.get();
   }
   auto file = resolveStoryPath(rootFor(storyPath), storyPath);
@@ -91,8 +92,8 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
   if (!loaded) return loaded.error();
   std::unique_ptr<Asset> asset = std::move(loaded.value());
   if (!asset->isA(type))
-    return Error{engine::quoted(storyPath) + " holds a " + asset->classInfo().name +
-                 ", expected a " + type.name};
+    return Error{engine::quoted(storyPath) + " holds " + withArticle(asset->classInfo().name) +
+                 ", expected " + withArticle(type.name)};
   if (asset->name().empty()) asset->setName(std::filesystem::path(storyPath).stem().string());
   Asset* raw = asset.get();
   assets_.emplace(std::string(storyPath), std::move(asset));
@@ -242,13 +243,16 @@ Result<std::unique_ptr<Asset>> loadTextAsset(const std::filesystem::path& file,
 
 // A data asset file is a JSON object with "class" (optional when the requested class is
 // concrete) and the stored fields. It may name other assets by path, not scene objects.
+// Its problems name the file and place themselves (Error::locatedInFile), so that a file
+// that refers to it reports them where they are.
 Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
                                              std::string_view storyPath, const ClassInfo& type,
                                              ResourceStore& store) {
+  auto inFile = [](std::string message) { return Error{std::move(message), true}; };
   auto text = readLimitedFile(file, storyPath, kScriptAssetLimit);
-  if (!text) return text.error();
+  if (!text) return inFile(text.error().message);
   auto parsed = parseJsonDocument(text.value(), storyPath);
-  if (!parsed) return parsed.error();
+  if (!parsed) return inFile(parsed.error().message);
   const nlohmann::json& document = *parsed.value();
   LoadContext context{std::string(storyPath)};
   context.loadAsset = [&store](std::string_view path,
@@ -258,9 +262,9 @@ Result<std::unique_ptr<Asset>> loadDataAsset(const std::filesystem::path& file,
     return static_cast<Object*>(loaded.value());
   };
   std::unique_ptr<Object> object = loadOwnedObject(document, type, context);
-  if (!context.ok() || !object) return Error{context.report()};
+  if (!context.ok() || !object) return inFile(context.report());
   auto* asset = dynamic_cast<Asset*>(object.get());
-  if (asset == nullptr) return Error{std::string(storyPath) + ": / : not an asset class"};
+  if (asset == nullptr) return inFile(std::string(storyPath) + ": /: not an asset class");
   object.release();
   return std::unique_ptr<Asset>(asset);
 }

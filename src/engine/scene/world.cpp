@@ -317,6 +317,25 @@ std::vector<Component*> World::findAllComponents(const ClassInfo& cls) const {
 void World::loadScene(std::string_view name) {
   pendingScene_ = std::string(name);
   scenePending_ = true;
+  pendingRead_.clear();
+  pendingWasRead_ = false;
+}
+
+Status World::loadReadableScene(std::string_view name) {
+  if (!settings_.sceneReader) {
+    loadScene(name);
+    return {};
+  }
+  const std::string sceneName(name);
+  const auto& list = settings_.sceneList;
+  if (!list.empty() && std::find(list.begin(), list.end(), sceneName) == list.end())
+    return Error{"Scene \"" + sceneName + "\" is not in the story's scene list"};
+  auto read = settings_.sceneReader(*this, sceneName);
+  if (!read) return read.error();
+  loadScene(name);
+  pendingRead_ = std::move(read.value());
+  pendingWasRead_ = true;
+  return {};
 }
 
 void World::loadScene(int buildIndex) {
@@ -329,7 +348,11 @@ void World::loadScene(int buildIndex) {
 }
 
 Status World::loadSceneNow(std::string_view name) {
-  const std::string sceneName(name);
+  return replaceScene(std::string(name), nullptr);
+}
+
+Status World::replaceScene(const std::string& sceneName,
+                           std::vector<std::unique_ptr<GameObject>>* read) {
   const auto& list = settings_.sceneList;
   const auto it = std::find(list.begin(), list.end(), sceneName);
   if (it == list.end() && !list.empty())
@@ -341,13 +364,23 @@ Status World::loadSceneNow(std::string_view name) {
   for (GameObject* root : doomed) destroy(root);
   activeScene_ = sceneName;
   activeSceneIndex_ = it == list.end() ? -1 : static_cast<int>(it - list.begin());
+  ++sceneLoads_;
   if (traceEnabled()) traceEvent("scene", {{"name", activeScene_}, {"index", activeSceneIndex_}});
+  if (read != nullptr) {
+    for (auto& root : *read) adopt(std::move(root));
+    read->clear();
+    return {};
+  }
   if (settings_.sceneBuilder) return settings_.sceneBuilder(*this, sceneName);
   return {};
 }
 
 void World::performSceneLoad(const std::string& name) {
-  Status status = loadSceneNow(name);
+  std::vector<std::unique_ptr<GameObject>> read = std::move(pendingRead_);
+  const bool wasRead = pendingWasRead_;
+  pendingRead_.clear();
+  pendingWasRead_ = false;
+  Status status = replaceScene(name, wasRead ? &read : nullptr);
   if (!status) logError(status.message());
   releaseUnusedDecoded();
 }

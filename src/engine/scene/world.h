@@ -37,10 +37,15 @@ namespace engine {
 
 // Builds a scene's objects into the world; installed by whoever knows the story's files.
 using SceneBuilder = std::function<Status(World& world, const std::string& sceneName)>;
+// Reads a scene's objects without putting them in the world, so that a scene that cannot be
+// read is known before the current one goes; installed next to the builder.
+using SceneReader = std::function<Result<std::vector<std::unique_ptr<GameObject>>>(
+    World& world, const std::string& sceneName)>;
 
 struct WorldSettings {
   std::vector<std::string> sceneList;  // build order
   SceneBuilder sceneBuilder;           // none: scenes start empty
+  SceneReader sceneReader;             // none: loadReadableScene is loadScene
   // The story path of a scene's file, for reading ahead what it uses; none: nothing is.
   std::function<std::string(const std::string& sceneName)> sceneFile;
   uint64_t randomSeed = 5489u;
@@ -132,9 +137,15 @@ class World {
   const std::vector<std::string>& sceneList() const { return settings_.sceneList; }
   const std::string& activeSceneName() const { return activeScene_; }
   int activeSceneIndex() const { return activeSceneIndex_; }
+  // How many scenes have been loaded so far; reloading the same scene counts again.
+  uint64_t sceneLoads() const { return sceneLoads_; }
   // Replaces the current scene at the end of this frame. Unknown names log an error.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
+  // Reads the scene now and, when it can be read, replaces the current scene with what was
+  // read at the end of this frame. A scene that cannot be read leaves the current one in
+  // place: the error says why, naming the file and the place.
+  Status loadReadableScene(std::string_view name);
   // Loads a scene now (start-up, tests). Returns the builder's status.
   Status loadSceneNow(std::string_view name);
   // Marks the active scene's name without building anything (tests of code that only
@@ -185,6 +196,8 @@ class World {
   void routinePass();
   void endOfFrame();
   void performSceneLoad(const std::string& name);
+  // `read`: the scene's objects read ahead; null builds them with the builder.
+  Status replaceScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>* read);
   void sweepUnusedAssets();
   // After a page change: what the new page does not use frees its decoded memory.
   void releaseUnusedDecoded();
@@ -211,8 +224,12 @@ class World {
   bool routinesStopped_ = false;  // some routine ended or was stopped since the last sweep
   std::string activeScene_;
   int activeSceneIndex_ = -1;
+  uint64_t sceneLoads_ = 0;
   std::string pendingScene_;
   bool scenePending_ = false;
+  // The pending scene's objects when loadReadableScene read them ahead.
+  std::vector<std::unique_ptr<GameObject>> pendingRead_;
+  bool pendingWasRead_ = false;
   std::vector<AsyncOperation> pendingUnloads_;
   PointerHitTest pointerHitTest_ = nullptr;
   PointerEvents pointerEvents_;

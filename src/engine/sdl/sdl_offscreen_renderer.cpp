@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Result<std::unique_ptr<SdlOffscreenRenderer>> SdlOffscreenRenderer::create(Vector2 size) {
+Result<std::unique_ptr<SdlOffscreenRenderer>> SdlOffscreenRenderer::create(
+    Vector2 size, const std::filesystem::path& fontFile) {
   const int width = static_cast<int>(std::lround(size.x));
   const int height = static_cast<int>(std::lround(size.y));
   if (width <= 0 || height <= 0) {
@@ -21,13 +22,15 @@ Result<std::unique_ptr<SdlOffscreenRenderer>> SdlOffscreenRenderer::create(Vecto
     SDL_FreeSurface(surface);
     return Error{"cannot draw into a surface: " + error};
   }
-  return std::unique_ptr<SdlOffscreenRenderer>(new SdlOffscreenRenderer(surface, renderer));
+  return std::unique_ptr<SdlOffscreenRenderer>(
+      new SdlOffscreenRenderer(surface, renderer, fontFile));
 }
 
-SdlOffscreenRenderer::SdlOffscreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer)
+SdlOffscreenRenderer::SdlOffscreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer,
+                                           const std::filesystem::path& fontFile)
     : surface_(surface),
       renderer_(renderer),
-      scene_(std::make_unique<SdlSceneRenderer>(renderer)) {}
+      scene_(std::make_unique<SdlSceneRenderer>(renderer, fontFile)) {}
 
 SdlOffscreenRenderer::~SdlOffscreenRenderer() {
   scene_.reset();  // its textures belong to the renderer

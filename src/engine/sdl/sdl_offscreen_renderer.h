@@ -4,6 +4,7 @@
 // without a window (and for tests). Needs no display and no SDL subsystem; the same world
 // drawn twice gives the same pixels on any machine with the same font.
 
+#include <filesystem>
 #include <memory>
 
 #include <SDL.h>
@@ -19,8 +20,10 @@ class World;
 
 class SdlOffscreenRenderer {
  public:
-  // A surface of `size` pixels (the story's screen); the error says why it cannot be made.
-  static Result<std::unique_ptr<SdlOffscreenRenderer>> create(Vector2 size);
+  // A surface of `size` pixels (the story's screen), its texts in `fontFile` (empty: the
+  // system's font); the error says why it cannot be made.
+  static Result<std::unique_ptr<SdlOffscreenRenderer>> create(
+      Vector2 size, const std::filesystem::path& fontFile = {});
   ~SdlOffscreenRenderer();
   SdlOffscreenRenderer(const SdlOffscreenRenderer&) = delete;
   SdlOffscreenRenderer& operator=(const SdlOffscreenRenderer&) = delete;
@@ -31,7 +34,8 @@ class SdlOffscreenRenderer {
   const SdlSceneRenderer& sceneRenderer() const { return *scene_; }
 
  private:
-  SdlOffscreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer);
+  SdlOffscreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer,
+                       const std::filesystem::path& fontFile);
 
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;

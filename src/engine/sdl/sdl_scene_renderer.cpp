@@ -43,8 +43,8 @@ int roundedPixels(float value) {
 
 }  // namespace
 
-SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer) {
+SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile)
+    : renderer_(renderer), sprites_(renderer), texts_(renderer, std::move(fontFile)) {
   spriteDraws_.reserve(256);
   uiDraws_.reserve(256);
 }

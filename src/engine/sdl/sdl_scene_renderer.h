@@ -25,6 +25,7 @@
 // capacity and textures are cached (sprites per asset, texts per label, content and size).
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include <SDL.h>
@@ -53,7 +54,8 @@ class SdlSceneRenderer {
   // Pixels kept free on each side of a text without a width of its own.
   static constexpr float kTextMargin = 16;
 
-  explicit SdlSceneRenderer(SDL_Renderer* renderer);
+  // `fontFile`: the story's font for UI texts; empty for the system's.
+  explicit SdlSceneRenderer(SDL_Renderer* renderer, std::filesystem::path fontFile = {});
 
   // Draws the frame into the renderer's target; presenting it is the caller's business.
   // The story's screen is placed by `frame`; without one it fills the whole target.

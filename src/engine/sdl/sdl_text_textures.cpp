@@ -15,6 +15,14 @@ namespace engine {
 const SdlFont* SdlTextTextures::font(int pixelSize) {
   if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second.get();
   if (fontMissing_) return nullptr;
+  if (!fontFile_.empty()) {
+    auto own = SdlFont::open(fontFile_, pixelSize);
+    if (own) return fonts_.emplace(pixelSize, std::move(own.value())).first->second.get();
+    logWarning("The story's font is not used: " + own.error().message +
+               "; texts are drawn in the system's font");
+    fontFile_.clear();
+    fonts_.clear();
+  }
   static const std::optional<std::filesystem::path> file = findSystemFont();
   if (!file) {
     fontMissing_ = true;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,15 +20,19 @@ class Text;
 // The image of each UI text label, kept with the text it shows: a label is drawn into a new
 // texture only when its text, wrap width or pixel size changed, so a steady frame renders no
 // glyphs and allocates nothing. Images are white; the draw applies the label's colour. Fonts
-// are opened per pixel size the first time there is text of that size to draw; when no font
-// or no SDL_ttf can be found, one warning says so and labels are not drawn.
+// are opened per pixel size the first time there is text of that size to draw: the story's own
+// font when it has one, else the system's (when the story's cannot be opened, one warning says
+// so and the system's is used); when no font or no SDL_ttf can be found, one warning says so
+// and labels are not drawn.
 class SdlTextTextures {
  public:
   // Pixel sizes a font is opened at; others are drawn at the nearest.
   static constexpr int kMinPixelSize = 4;
   static constexpr int kMaxPixelSize = 400;
 
-  explicit SdlTextTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // `fontFile`: the story's font; empty for the system's.
+  explicit SdlTextTextures(SDL_Renderer* renderer, std::filesystem::path fontFile = {})
+      : renderer_(renderer), fontFile_(std::move(fontFile)) {}
   ~SdlTextTextures() { clear(); }
   SdlTextTextures(const SdlTextTextures&) = delete;
   SdlTextTextures& operator=(const SdlTextTextures&) = delete;
@@ -60,6 +65,7 @@ class SdlTextTextures {
   void redraw(Entry& entry, const SdlFont& font);
 
   SDL_Renderer* renderer_;
+  std::filesystem::path fontFile_;
   std::map<int, std::unique_ptr<SdlFont>> fonts_;
   bool fontMissing_ = false;
   std::unordered_map<std::uint64_t, Entry> images_;

@@ -63,13 +63,14 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const SdlWindowSettings& se
     SDL_DestroyWindow(window);
     return Error{"Cannot draw into the window: " + error};
   }
-  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, storySize));
+  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, storySize, settings.fontFile));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize)
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize,
+                     const std::filesystem::path& fontFile)
     : window_(window),
       renderer_(renderer),
-      scene_(std::make_unique<SdlSceneRenderer>(renderer)),
+      scene_(std::make_unique<SdlSceneRenderer>(renderer, fontFile)),
       storySize_(storySize) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {

@@ -16,6 +16,7 @@
 //     mobile systems honour
 // Needs SDL's video subsystem to be initialised (SdlPlatform does it).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,8 @@ struct SdlWindowSettings {
   int storyHeight = 0;
   bool fullscreen = false;  // the desktop's resolution
   bool vsync = true;        // ask the renderer to wait for the display's refresh
+  // The story's font for UI texts; empty for the system's.
+  std::filesystem::path fontFile;
 };
 
 class SdlWindow final : public Display {
@@ -75,7 +78,8 @@ class SdlWindow final : public Display {
   const SdlSceneRenderer& sceneRenderer() const { return *scene_; }
 
  private:
-  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize);
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Vector2 storySize,
+            const std::filesystem::path& fontFile);
   void noteSizes();
 
   SDL_Window* window_;

@@ -78,6 +78,9 @@ WorldSettings storyWorldSettings(const StoryManifest& manifest) {
     for (auto& root : loaded.value()) world.adopt(std::move(root));
     return {};
   };
+  settings.sceneReader = [](World& world, const std::string& sceneName) {
+    return loadSceneFile(sceneFilePath(sceneName), world.resources());
+  };
   return settings;
 }
 

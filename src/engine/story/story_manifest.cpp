@@ -1,6 +1,9 @@
 #include "engine/story/story_manifest.h"
 
+#include <cctype>
+#include <fstream>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +11,7 @@
 #include "engine/reflection/class_info.h"
 #include "engine/resources/story_file.h"
 #include "engine/resources/story_json.h"
+#include "engine/resources/story_path.h"
 
 namespace engine {
 namespace {
@@ -35,6 +39,34 @@ void readResolution(const nlohmann::json& value, LoadContext& context, Vector2& 
     sides[i] = static_cast<float>(side.get<int64_t>());
   }
   if (ok) resolution = {sides[0], sides[1]};
+}
+
+// "font": a TrueType or OpenType file inside the story, checked by its size and signature so
+// that a wrong file is a problem of the story, not a warning when the first text is drawn.
+void readFont(const std::filesystem::path& storyRoot, const nlohmann::json& value,
+              LoadContext& context, std::string& font) {
+  if (!FieldCodec<std::string>::load(font, value, context)) return;
+  auto fail = [&](const std::string& why) {
+    context.fail("\"" + font + "\" " + why);
+    font.clear();
+  };
+  if (const Status text = checkStoryPathText(font); !text) return fail(text.message());
+  std::string extension = std::filesystem::path(font).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".ttf" && extension != ".otf")
+    return fail("is not a font file (expected a .ttf or .otf file)");
+  auto file = resolveStoryPath(storyRoot, font);
+  if (!file) return fail(file.error().message);
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(file.value(), ec);
+  if (ec) return fail("cannot be read: there is no such file");
+  if (bytes > kMaxFontBytes) return fail("is larger than the 32 MB a font may be");
+  std::ifstream in(file.value(), std::ios::binary);
+  char signature[4] = {};
+  in.read(signature, sizeof signature);
+  const std::string_view head(signature, static_cast<size_t>(in.gcount()));
+  if (head != std::string_view("\0\1\0\0", 4) && head != "OTTO" && head != "true")
+    return fail("is not a TrueType or OpenType font");
 }
 
 }  // namespace
@@ -72,9 +104,12 @@ Result<StoryManifest> readStoryManifest(const std::filesystem::path& storyRoot,
         manifest.settings.insert(settings.begin(), settings.end());
     } else if (key == "resolution") {
       readResolution(value, context, manifest.resolution);
+    } else if (key == "font") {
+      readFont(storyRoot, value, context, manifest.font);
     } else {
       context.fail("unknown key \"" + key +
-                   "\" (expected \"title\", \"scenes\", \"settings\", \"resolution\")");
+                   "\" (expected \"title\", \"scenes\", \"settings\", \"resolution\", "
+                   "\"font\")");
     }
   }
   if (!sceneListRead) {

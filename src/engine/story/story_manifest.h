@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,6 +21,8 @@ struct StoryManifest {
   // The story's screen in pixels, width then height: the input positions, the UI's pixels and
   // the camera's view are counted on it, and a window scales it to fit.
   Vector2 resolution{1024, 768};
+  // Story-relative path of the TrueType font its UI texts are drawn in; empty: the system's.
+  std::string font;
 };
 
 // Bounds of each side of "resolution".
@@ -27,6 +30,9 @@ inline constexpr int kMinResolution = 16;
 inline constexpr int kMaxResolution = 8192;
 
 inline constexpr const char* kManifestFile = "story.json";
+
+// The largest font file a story may name.
+inline constexpr std::uintmax_t kMaxFontBytes = 32 * 1024 * 1024;
 
 // Reads story.json and appends each of its problems to `problems`. Fails only when there is
 // nothing to go on: the file cannot be read or parsed, or it has no usable scene list. A

@@ -29,12 +29,15 @@ class Text : public Behaviour {
   Rgba color;
   // Pixels of the story's screen, from 8 to 200; others are drawn at the nearest of these.
   int32_t fontSize = kDefaultFontSize;
+  // Meant to overlap the other UI elements shown with it; `lorekit check` does not report it.
+  bool mayOverlap = false;
 
   static void DeclareFields(FieldList<Text>& fields) {
     fields.stored<&Text::text_>("text")
         .stored<&Text::size>("size")
         .stored<&Text::color>("color")
         .stored<&Text::fontSize>("fontSize")
+        .stored<&Text::mayOverlap>("mayOverlap")
         .property<&Text::text, &Text::setText>("text");
   }
 

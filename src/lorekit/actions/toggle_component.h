@@ -5,8 +5,9 @@
 namespace Brimwood::Lorekit {
 
 // Switches the component named `componentName` of the target scene object on (`value`) or
-// off. A 3-D collider is switched itself; any other switchable component (a behaviour: 2-D
-// colliders and all of the story's own components) through its enabled switch. A component
+// off. A collider (3-D or 2-D) is switched itself, so a script can make an object touchable
+// again; any other switchable component (a behaviour: all of the story's own components)
+// through its enabled switch. A component
 // that is missing or has no switch (a transform) is reported as a warning and left alone.
 // A dead target does nothing.
 class ToggleComponent : public LorekitAction {

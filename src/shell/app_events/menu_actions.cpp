@@ -36,7 +36,10 @@ void SetupReplayButton::DoEnable(Brimwood::Lorekit::LorekitSequence&) {
 }
 
 void ToggleMainMenuSwitch::DoEnable(Brimwood::Lorekit::LorekitSequence&) {
-  if (Menu* menu = targetMenu.GetData().get()) menu->isInMainMenu = value;
+  if (Menu* menu = targetMenu.GetData().get()) {
+    menu->RefreshMainMenuMark();
+    menu->isInMainMenu = value;
+  }
 }
 
 void ToggleTextBox::DoEnable(Brimwood::Lorekit::LorekitSequence&) {

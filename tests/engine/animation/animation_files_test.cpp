@@ -69,7 +69,8 @@ TEST(AnimationFiles, BrokenFilesNameTheFileAndThePlace) {
   };
   const Case cases[] = {
       {"Animations/a.anim.json", R"({"length": 0})",
-       "Animations/a.anim.json: /length: a clip's length must be more than 0 seconds"},
+       "Animations/a.anim.json: /length: a clip's length must be from 0.001 to 3600 seconds, got "
+       "0"},
       {"Animations/a.anim.json", R"({"positionTracks": [{"keys": [{"time": 0, "value": "up"}]}]})",
        "Animations/a.anim.json: /positionTracks/0/keys/0/value: expected a list of numbers, got a "
        "string"},
@@ -81,8 +82,7 @@ TEST(AnimationFiles, BrokenFilesNameTheFileAndThePlace) {
       {"Animations/a.anim.json", R"({"activeTracks": [{"path": "Arm", "keys": []}]})",
        "Animations/a.anim.json: /activeTracks/0/keys: a track needs at least one key"},
       {"Animations/a.anim.json", R"({"events": [{"time": 2, "functionName": "Squeak"}]})",
-       "Animations/a.anim.json: /events/0/time: the event's time 2.000000 lies outside the clip (0 "
-       "to 1.000000)"},
+       "Animations/a.anim.json: /events/0/time: the event's time 2 lies outside the clip (0 to 1)"},
       {"Animations/a.anim.json", R"({"events": [{"objectReferenceParameter": "Audio/none.ogg"}]})",
        "Animations/a.anim.json: /events/0/objectReferenceParameter: asset file "
        "\"Audio/none.ogg\" does not exist"},
@@ -122,6 +122,79 @@ TEST(AnimationFiles, BrokenFilesNameTheFileAndThePlace) {
     auto loaded = store.loadFile(c.file, type);
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().message, c.error);
+  }
+}
+
+TEST(AnimationFiles, AReferenceToAnObjectWithoutAnAnimatorSaysAnAnimator) {
+  story_test::TempDir story("animation-files");
+  story.write("scenes/s.json", R"({"objects": [{"name": "Bear", "id": "bear"},
+      {"name": "Button", "components": [{"class": "LorekitButton", "myAnimator": "bear"}]}]})");
+  engine::ResourceStore store;
+  store.setRoot(story.path());
+  auto loaded = engine::loadSceneFile("scenes/s.json", store);
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.error().message,
+            "scenes/s.json: /objects/1/components/0/myAnimator: \"bear\" is a GameObject, "
+            "expected an Animator");
+}
+
+// Every problem of a file is reported, also those that checks across fields find next to a
+// field that did not load; the checks pass over what did not load.
+TEST(AnimationFiles, EveryProblemOfABrokenFileIsReported) {
+  struct Case {
+    const char* file;
+    const char* text;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"Animations/a.anim.json",
+       R"({"length": "long", "events": [{"time": -1}, {"time": 0.5, "functionName": 3}]})",
+       {"Animations/a.anim.json: /events/1/functionName: expected a string, got a number",
+        "Animations/a.anim.json: /length: expected a number, got a string",
+        "Animations/a.anim.json: /events/0/time: the event's time -1 lies before the clip's start "
+        "(0)"}},
+      {"Animations/a.anim.json",
+       R"({"length": 1e-30, "loop": true, "events": [{"time": 0.5}, "late"]})",
+       {"Animations/a.anim.json: /events/1: expected an object, got a string",
+        "Animations/a.anim.json: /length: a clip's length must be from 0.001 to 3600 seconds, got "
+        "1e-30",
+        "Animations/a.anim.json: /events/0/time: the event's time 0.5 lies outside the clip (0 to "
+        "1e-30)"}},
+      {"Animations/c.controller.json",
+       R"({"states": [{"name": "idle", "speed": 1e9, "clip": "Animations/none.anim.json"},
+                      {"name": 7}],
+           "transitions": [{"from": "idel", "to": "idle", "trigger": "t"}]})",
+       {"Animations/c.controller.json: /states/0/clip: asset file \"Animations/none.anim.json\" "
+        "does not exist",
+        "Animations/c.controller.json: /states/1/name: expected a string, got a number",
+        "Animations/c.controller.json: /states/0/speed: a state's speed must be from 0 to 100, got "
+        "1e+09"}},
+      {"Animations/c.controller.json",
+       R"({"states": [{"name": "idle", "speed": -0.5}, {"name": "idle"}], "defaultState": 3,
+           "transitions": [{"from": "idel", "to": "idle", "hasExitTime": "no"}]})",
+       {"Animations/c.controller.json: /defaultState: expected a string, got a number",
+        "Animations/c.controller.json: /transitions/0/hasExitTime: expected true or false, got a "
+        "string",
+        "Animations/c.controller.json: /states/0/speed: a state's speed must be from 0 to 100, got "
+        "-0.5",
+        "Animations/c.controller.json: /states/1/name: the state \"idle\" is listed twice",
+        "Animations/c.controller.json: /transitions/0/from: no state is named \"idel\" (nor is it "
+        "\"any\")"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    story_test::TempDir story("animation-files");
+    story.write(c.file, c.text);
+    engine::ResourceStore store;
+    store.setRoot(story.path());
+    const engine::ClassInfo& type = std::string(c.file).ends_with(".anim.json")
+                                        ? engine::AnimationClip::StaticClass()
+                                        : engine::AnimatorController::StaticClass();
+    auto loaded = store.loadFile(c.file, type);
+    ASSERT_FALSE(loaded.ok());
+    std::string expected;
+    for (const std::string& line : c.errors) expected += (expected.empty() ? "" : "\n") + line;
+    EXPECT_EQ(loaded.error().message, expected);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_fixture.h"  // tests/engine/animation
 #include "engine/log/log.h"
@@ -9,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/image.h"
+#include "story/finishes_within.h"
 
 namespace {
 
@@ -175,6 +178,45 @@ TEST(ClipPlayer, FiresEachEventOnceEachTimePlaybackPassesIt) {
       heard.push_back(words);
     }
     EXPECT_EQ(heard, c.heard);
+  }
+}
+
+// Steps that dwarf a looping clip: below the spacing of float times, taking a length off
+// the time changes nothing, so wrapping pass by pass would never end.
+TEST(ClipPlayer, AStepOverCountlessPassesEndsAndFiresAtMostTheCappedPasses) {
+  struct Case {
+    const char* name;
+    float length, speed;
+  };
+  const Case cases[] = {
+      {"a clip of 1e-30 s", 1e-30f, 1},
+      {"a clip of 1e-8 s", 1e-8f, 1},
+      {"speed 1e9", 1, 1e9f},
+      {"an endless speed", 1, std::numeric_limits<float>::infinity()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto play = [&](PlayerScene& scene, engine::AnimationClip& clip) {
+      scene.player.play(clip, *scene.bear);
+      scene.player.setSpeed(c.speed);
+      for (int frame = 0; frame < 3; ++frame) scene.player.advance(1.0f / 30);
+    };
+    auto clip = makeClip("blink", c.length, true);
+    clip->events = {say(0, "a")};
+    ASSERT_TRUE(story_test::finishesWithin(10, [&] {
+      PlayerScene scene;
+      play(scene, *clip);
+    })) << "three frames did not end within 10 seconds";
+    PlayerScene scene;
+    play(scene, *clip);
+    // Each frame fires the event of its capped passes, and of the part-pass after them.
+    const size_t cap = engine::ClipPlayer::kMaxPassesFiredPerAdvance;
+    EXPECT_GE(scene.listener->heard.size(), cap);
+    EXPECT_LE(scene.listener->heard.size(), 3 * (cap + 1));
+    EXPECT_GE(scene.player.time(), 0);
+    EXPECT_LT(scene.player.time(), c.length);
+    EXPECT_GT(scene.player.normalizedTime(), 3.0f * engine::ClipPlayer::kMaxPassesFiredPerAdvance)
+        << "the passes beyond those that fire still count";
   }
 }
 
