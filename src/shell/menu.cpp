@@ -238,6 +238,8 @@ void Menu::RefreshMainMenuMark() {
 }
 
 engine::Routine Menu::CloseMenuSceneChange(std::string aSceneName, std::string aAssetBundle) {
+  // The chosen page decodes while the menu closes.
+  world()->prepareScene(aSceneName);
   if (isInMenu) {
     isClosing = true;
     while (pinching()) co_await engine::NextFrame{};

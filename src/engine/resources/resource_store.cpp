@@ -1,8 +1,9 @@
 #include "engine/resources/resource_store.h"
 
-#include "engine/base/closest_name.h"
+#include <algorithm>
 
 #include "engine/base/article.h"
+#include "engine/base/closest_name.h"
 #include "engine/base/quoted.h"
 #include "engine/log/log.h"
 #include "engine/resources/story_file.h"
@@ -198,6 +199,53 @@ void ResourceStore::sweep(const std::function<bool(const Asset&)>& inUse) {
       it = assets_.erase(it);
     }
   }
+}
+
+Asset* ResourceStore::find(std::string_view key) const {
+  auto it = assets_.find(key);
+  return it == assets_.end() ? nullptr : it->second.get();
+}
+
+void ResourceStore::releaseUnused(const std::function<bool(const Asset&)>& inUse) {
+  ++releaseRound_;
+  struct Unused {
+    Asset* asset;
+    std::uint64_t lastUsed;
+  };
+  std::vector<Unused> unused;
+  for (const auto& [key, asset] : assets_) {
+    if (inUse(*asset)) {
+      lastUsedRound_[key] = releaseRound_;
+    } else if (asset->releasableBytes() > 0) {
+      auto used = lastUsedRound_.find(key);
+      unused.push_back({asset.get(), used == lastUsedRound_.end() ? 0 : used->second});
+    }
+  }
+  std::stable_sort(unused.begin(), unused.end(),
+                   [](const Unused& a, const Unused& b) { return a.lastUsed > b.lastUsed; });
+  std::size_t kept = 0;
+  for (const Unused& entry : unused) {
+    const std::size_t bytes = entry.asset->releasableBytes();
+    if (kept + bytes <= keptBudget_) {
+      kept += bytes;
+      continue;
+    }
+    entry.asset->releaseDecoded();
+  }
+}
+
+std::size_t ResourceStore::releasableBytes() const {
+  std::size_t total = 0;
+  for (const auto& [key, asset] : assets_) total += asset->releasableBytes();
+  return total;
+}
+
+void ResourceStore::prepareAhead(Asset& asset) {
+  if (!preparesAhead_) return;
+  Asset::AheadWork work = asset.prepareAhead();
+  if (!work.work) return;
+  if (!worker_) worker_ = std::make_unique<AheadWorker>();
+  worker_->submit(asset.handle(), std::move(work));
 }
 
 void ResourceStore::keepUntilFirstUse() {

@@ -89,7 +89,9 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::start(const SdlPlatformSetting
   platform->input_ = std::make_unique<SdlInput>(platform->window_->frameEvents());
   platform->audio_ = std::make_unique<SdlAudioDevice>(settings.audio);
   SdlClockSettings clock;
-  clock.targetFps = platform->window_->hasVsync() ? 2 * settings.targetFps : settings.targetFps;
+  // The story's rate, vsync or not: a frame that changes nothing presents nothing, so the
+  // display's refresh cannot pace it.
+  clock.targetFps = settings.targetFps;
   platform->clock_ = std::make_unique<SdlClock>(clock);
   platform->device_ = readDeviceFacts(settings);
   return platform;
