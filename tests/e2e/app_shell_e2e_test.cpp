@@ -104,7 +104,7 @@ std::vector<std::string> storyFrom(const std::vector<std::string>& story, const 
 // "Grown-ups" button and a 4 typed.
 const std::string kToTheGateOnTheBearPage = R"(
   {"time": 0.3, "pinch": {"center": [512, 384], "from": 400, "to": 100, "seconds": 0.4}},
-  {"time": 1.2, "tap": [512, 444]},
+  {"time": 1.2, "tap": [607, 474]},
   {"time": 3.0, "back": true},
   {"time": 4.5, "tap": [362, 234]},
   {"time": 5.0, "tap": [392, 404]})";
@@ -210,7 +210,7 @@ TEST(AppShell, ASecondBackPressWhileThePageChangesIsAbsorbed) {
   // right after that does nothing; on the title the key then opens the menu and quits.
   const auto run = playSample(R"([
       {"time": 0.3, "pinch": {"center": [512, 384], "from": 400, "to": 100, "seconds": 0.4}},
-      {"time": 1.2, "tap": [512, 444]},
+      {"time": 1.2, "tap": [607, 474]},
       {"time": 3.0, "back": true},
       {"time": 4.5, "back": true},
       {"time": 4.6, "back": true},
