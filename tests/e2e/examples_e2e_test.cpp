@@ -3,8 +3,10 @@
 // trace shows the feature it is about doing its part.
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -212,6 +214,31 @@ TEST(Examples, EachPassesTheStrictCheckAndPlaysThroughItsTimeline) {
     }
     EXPECT_EQ(heard, wanted);
     example.expect(run);
+  }
+}
+
+// The languages example's flag is the device language's: the pixel at (452, 240) (from the
+// bottom-left) lies in a part of the flag that has a different colour in each language.
+TEST(Examples, TheLanguagesFlagIsTheDeviceLanguages) {
+  const std::pair<const char*, std::array<int, 3>> cases[] = {
+      {"en", {255, 255, 255}}, {"fr", {0, 35, 149}}, {"de", {0, 0, 0}},
+      {"es", {170, 21, 27}},   {"pt", {0, 102, 0}},
+  };
+  story_test::TempDir dir("languages-flag");
+  for (const auto& [language, colour] : cases) {
+    SCOPED_TRACE(language);
+    const auto shot = dir.path() / (std::string(language) + ".png");
+    const auto run = e2e::runPlayer(
+        {"play", e2e::sourcePath("stories/examples/languages"), "--headless", "--seconds", "1.5",
+         "--language", language, "--screenshot-at", "1:" + shot.string()},
+        false);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    const stbi_uc* pixel = pixels + (static_cast<size_t>(height - 1 - 240) * width + 452) * 3;
+    EXPECT_EQ((std::array<int, 3>{pixel[0], pixel[1], pixel[2]}), colour);
+    stbi_image_free(pixels);
   }
 }
 
