@@ -18,8 +18,10 @@
 #   make format        reformat the sources in place
 #   make format-check  fail if any source is not formatted
 #   make clean         remove the build directories
-#   make web           the browser build of the player and STORY into build-web/
-#   make web-serve     serve build-web/ on http://127.0.0.1:$(WEB_PORT)/
+#   make web           the browser build of the player and STORY into build-web/ (STORY is
+#                      checked with the native player first; sounds become Ogg Vorbis, fonts
+#                      are cut to the story's characters)
+#   make web-serve     serve build-web/ on http://127.0.0.1:$(WEB_PORT)/, brotli or gzip
 #   make test-web      play STORY in the web build in headless Chromium, against the native
 #                      player's trace (.ci/run: when time allows, or LOREKIT_TEST_WEB=1)
 #
@@ -131,12 +133,12 @@ clean:
 web-deps:
 	bash scripts/install-deps --web
 
-web: web-deps
-	$(CMAKE_ENV) JOBS=$(JOBS) bash scripts/web/build $(STORY) $(WEB_DIR)
+web: web-deps build
+	$(CMAKE_ENV) JOBS=$(JOBS) LOREKIT=$(BUILD_DIR)/lorekit bash scripts/web/build $(STORY) $(WEB_DIR)
 
 web-serve: web
 	@echo "make web-serve: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR) $(WEB_PORT)
+	python3 scripts/web/serve.py $(WEB_DIR) $(WEB_PORT)
 
 test-web: build web
 	node scripts/web/test-web.mjs --player $(BUILD_DIR)/lorekit --site $(WEB_DIR) --story $(STORY) \

@@ -1,8 +1,8 @@
-// The bundle manager of the browser build. A browser player has no downloads (its HttpClient
-// is offline), and the archive reader (libarchive) and the hash (libcrypto) are not built for
-// the web, so this stands in for src/engine/bundles/bundle_manager.cpp. The manifest is read
-// as in the native build (bundle_manager_manifest.cpp), so the story still knows which scenes
-// are bundled; every fetch of a bundled scene fails at once, saying why.
+// The bundle manager of the browser build. The archive reader (libarchive) and the hash
+// (libcrypto) are not built for the web, so this stands in for
+// src/engine/bundles/bundle_manager.cpp. The manifest is read as in the native build
+// (bundle_manager_manifest.cpp), so the story still knows which scenes are bundled; every
+// fetch of a bundled scene fails at once, saying why.
 
 #include <optional>
 

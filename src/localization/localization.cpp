@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "localization/book_languages.h"
 #include "localization/story_translations.h"
 #include "localization/system_language.h"
 
@@ -62,7 +63,7 @@ void Localization::LocalizeText(engine::Text& aText, const std::string& aId) {
 }
 
 void Localization::Start() {
-  const localization::DeviceLanguage device = localization::deviceLanguage();
+  const localization::DeviceLanguage device = localization::bookDeviceLanguage();
   engine::logError(device.name);
   engine::logInfo(localization::textLanguageLine(device.language));
   classWide().currentLanguage = std::string(localization::languageKey(device.language));

@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "localization/book_languages.h"
 #include "localization/system_language.h"
 
 ENGINE_DEFINE_CLASS(SpriteLocalization, "SpriteLocalization")
@@ -20,7 +21,7 @@ void SpriteLocalization::Update() {
     return;
   }
 
-  const localization::SystemLanguage language = localization::deviceLanguage().language;
+  const localization::SystemLanguage language = localization::bookDeviceLanguage().language;
   engine::logInfo(localization::spriteLanguageLine(language));
   switch (language) {
     case localization::SystemLanguage::French:

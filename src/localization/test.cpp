@@ -1,6 +1,7 @@
 #include "localization/test.h"
 
 #include "engine/scene/game_object.h"
+#include "localization/book_languages.h"
 #include "localization/system_language.h"
 
 ENGINE_DEFINE_CLASS(test, "test")
@@ -10,7 +11,7 @@ void test::Update() {
   spriteRenderer = renderer;
   if (renderer == nullptr) return;
 
-  switch (localization::deviceLanguage().language) {
+  switch (localization::bookDeviceLanguage().language) {
     case localization::SystemLanguage::English:
       renderer->setSprite(sprite_en);
       break;

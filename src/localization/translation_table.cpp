@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/json_depth.h"
+#include "engine/base/json_reading.h"
 #include "engine/base/quoted.h"
 #include "engine/resources/story_file.h"
 
@@ -27,32 +28,19 @@ std::string inQuotes(std::string_view text) {
 
 // The parsed document keeps only the last of two equal keys, so repeats are caught while
 // parsing. The walk follows the parser's events to know where each key sits.
-class RepeatedKeyFinder {
+class RepeatedKeyFinder final : public engine::JsonKeyWatcher {
  public:
-  bool operator()(int depth, json::parse_event_t event, json& parsed) {
-    engine::guardJsonDepth(depth, event);
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        open(event == json::parse_event_t::array_start);
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        levels_.pop_back();
-        break;
-      case json::parse_event_t::key: {
-        Level& level = levels_.back();
-        level.key = parsed.get<std::string>();
-        if (!level.keys.insert(level.key).second) {
-          repeated_.push_back(Repeat{level.pointer / level.key, level.key});
-        }
-        break;
-      }
-      case json::parse_event_t::value:
-        if (!levels_.empty() && levels_.back().isArray) ++levels_.back().nextIndex;
-        break;
+  void opened(bool isArray) override { open(isArray); }
+  void closed() override { levels_.pop_back(); }
+  void key(const std::string& name) override {
+    Level& level = levels_.back();
+    level.key = name;
+    if (!level.keys.insert(level.key).second) {
+      repeated_.push_back(Repeat{level.pointer / level.key, level.key});
     }
-    return true;
+  }
+  void value() override {
+    if (!levels_.empty() && levels_.back().isArray) ++levels_.back().nextIndex;
   }
 
   struct Repeat {
@@ -95,13 +83,14 @@ std::string languageList() {
 // Reads on past each problem so that all of them are reported at once.
 class TableReader {
  public:
-  explicit TableReader(std::string_view fileName) : file_(fileName) {}
+  TableReader(std::string_view fileName, std::vector<std::string> languages)
+      : file_(fileName), languages_(std::move(languages)) {}
 
   engine::Result<TranslationTable> read(std::string_view jsonText) {
     RepeatedKeyFinder finder;
     json document;
     try {
-      document = json::parse(jsonText.begin(), jsonText.end(), std::ref(finder));
+      document = engine::parseJsonLinear(jsonText, &finder);
     } catch (const json::parse_error& error) {
       fail(Pointer{},
            "not valid JSON (stopped at byte " + std::to_string(error.byte) + "): " + error.what());
@@ -160,7 +149,7 @@ class TableReader {
         fail(languagesAt / key, "unknown language; the languages are " + languageList());
     }
     bool complete = true;
-    for (std::string_view language : kLanguageKeys) {
+    for (std::string_view language : languages_) {
       const auto assignments = languages->find(language);
       if (assignments == languages->end()) {
         fail(languagesAt, "the language " + inQuotes(language) + " is missing");
@@ -212,12 +201,12 @@ class TableReader {
   // Every id missing from some languages, once, naming all of them.
   void compareIds(const TranslationTable& table) {
     std::map<std::string, std::string, std::less<>> firstHolder;  // id -> first language
-    for (std::string_view language : kLanguageKeys)
+    for (std::string_view language : languages_)
       for (const auto& [id, text] : table.at(std::string(language)))
         firstHolder.try_emplace(id, std::string(language));
     for (const auto& [id, holder] : firstHolder) {
       std::vector<std::string> missing;
-      for (std::string_view language : kLanguageKeys)
+      for (std::string_view language : languages_)
         if (!table.at(std::string(language)).contains(id)) missing.emplace_back(language);
       if (missing.empty()) continue;
       std::string list;
@@ -233,6 +222,8 @@ class TableReader {
   }
 
   std::string file_;
+  // The languages the book has: each must be in the table, with the same ids.
+  std::vector<std::string> languages_;
   std::vector<std::string> problems_;
   // Where each (language, id) is first assigned, for messages about the id.
   std::map<std::pair<std::string, std::string>, Pointer> firstAssignment_;
@@ -242,7 +233,13 @@ class TableReader {
 
 engine::Result<TranslationTable> parseTranslationTable(std::string_view jsonText,
                                                        std::string_view fileName) {
-  return TableReader(fileName).read(jsonText);
+  return parseTranslationTable(jsonText, fileName, {kLanguageKeys.begin(), kLanguageKeys.end()});
+}
+
+engine::Result<TranslationTable> parseTranslationTable(std::string_view jsonText,
+                                                       std::string_view fileName,
+                                                       std::vector<std::string> languages) {
+  return TableReader(fileName, std::move(languages)).read(jsonText);
 }
 
 engine::Result<TranslationTable> loadTranslationTable(const std::filesystem::path& file) {

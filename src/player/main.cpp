@@ -11,7 +11,10 @@
 
 #include "player/bundle_command.h"
 #include "player/check_command.h"
+#include "player/command_suggestion.h"
 #include "player/graph_command.h"
+#include "player/number_option.h"
+#include "player/new_book.h"
 #include "player/play_options.h"
 #include "player/screenshot_option.h"
 
@@ -39,11 +42,11 @@ int main(int argc, char** argv) {
   auto* secondsOption =
       play->add_option("--seconds", seconds, "Play this many seconds of game time")
           ->check(CLI::PositiveNumber);
-  auto* framesOption =
-      play->add_option("--frames", frames, "Play this many frames")->check(CLI::PositiveNumber);
+  auto* framesOption = play->add_option("--frames", frames, "Play this many frames")
+                           ->check(wholeNumberFrom(1, UINT64_MAX));
   secondsOption->excludes(framesOption);
   play->add_option("--fps", options.fps, "Frames per second of the fixed step (default 30)")
-      ->check(CLI::Range(1.0, 1000.0));
+      ->check(numberFrom(1, 1000));
   std::string trace;
   auto* traceOption = play->add_option("--trace", trace, "Write the trace (JSON lines) to FILE");
   std::string language;
@@ -52,11 +55,14 @@ int main(int argc, char** argv) {
   std::string input;
   auto* inputOption = play->add_option("--input", input, "Scripted input timeline (JSON) to play")
                           ->check(CLI::ExistingFile);
-  play->add_option("--seed", options.seed, "Seed of the story's random numbers");
+  play->add_option("--seed", options.seed, "Seed of the story's random numbers")
+      ->check(wholeNumberFrom(0, UINT64_MAX));
   uint64_t monkeySeed = 0;
-  auto* monkeyOption = play->add_option(
-      "--monkey", monkeySeed,
-      "Play random taps, drags, pinches, shakes and tilts, the same for the same SEED");
+  auto* monkeyOption =
+      play->add_option(
+              "--monkey", monkeySeed,
+              "Play random taps, drags, pinches, shakes and tilts, the same for the same SEED")
+          ->check(wholeNumberFrom(0, UINT64_MAX));
   play->add_flag("--monkey-back", options.monkeyBackKeys,
                  "With --monkey: the monkey also presses the back key, rarely (it ends the run)")
       ->needs(monkeyOption);
@@ -69,7 +75,7 @@ int main(int argc, char** argv) {
   uint64_t memoryMb = 0;
   auto* memoryOption = play->add_option("--memory-mb", memoryMb,
                                         "The device's memory in megabytes (headless default 2048)")
-                           ->check(CLI::PositiveNumber);
+                           ->check(wholeNumberFrom(1, PlayOptions::kMaxMemoryMb));
   std::string webFolder;
   auto* webFolderOption =
       play->add_option("--web-folder", webFolder,
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
   auto* httpTimeoutOption =
       play->add_option("--http-timeout-ms", httpTimeoutMs,
                        "Headless: the longest a download may take, in milliseconds (default 30000)")
-          ->check(CLI::Range(uint64_t{1}, uint64_t{3'600'000}));
+          ->check(wholeNumberFrom(1, 3'600'000));
 
   BundleCommand bundle;
   CLI::App* bundleCommand =
@@ -140,10 +146,27 @@ int main(int argc, char** argv) {
       "-o,--output", graphOutput, "Write to FILE (SVG through Graphviz when it ends in .svg)");
   graph->add_flag("--svg", graphOptions.svg, "Draw SVG through Graphviz's dot");
 
+  std::string newFolder;
+  CLI::App* newCommand =
+      app.add_subcommand("new", "Write a small book that plays into a new folder");
+  newCommand->add_option("DIR", newFolder, "The folder to write (it must not exist, or be empty)")
+      ->required();
+
   // `lorekit --help` and the help of every command print the same: every command's options.
   app.set_help_flag();
   app.add_flag_callback(
       "-h,--help", [&] { throw CLI::CallForHelp(); }, "Print this help and exit");
+
+  // CLI11 would answer only that a subcommand is required.
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.starts_with('-')) {
+    bool known = false;
+    for (const CommandName& command : lorekitCommands()) known = known || first == command.name;
+    if (!known) {
+      std::cerr << noSuchCommand(first);
+      return kExitUsage;
+    }
+  }
 
   try {
     app.parse(argc, argv);
@@ -152,7 +175,8 @@ int main(int argc, char** argv) {
               << play->help("lorekit") << "\n"
               << check->help("lorekit") << "\n"
               << graph->help("lorekit") << "\n"
-              << bundleCommand->help("lorekit");
+              << bundleCommand->help("lorekit") << "\n"
+              << newCommand->help("lorekit");
     return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
@@ -167,6 +191,7 @@ int main(int argc, char** argv) {
     return runGraph(graphOptions);
   }
   if (bundleCommand->parsed()) return packStoryBundles(bundle);
+  if (newCommand->parsed()) return runNew(newFolder);
   options.story = story;
   if (*startSceneOption) options.startScene = startScene;
   if (*secondsOption) options.seconds = seconds;

@@ -27,6 +27,8 @@ struct PlayOptions {
   // machine's unless they are given.
   std::optional<std::string> date;
   std::optional<uint64_t> memoryMb;
+  // A terabyte: more than any device has, and far from overflowing a count of bytes.
+  static constexpr uint64_t kMaxMemoryMb = 1024 * 1024;
   // Headless downloads come from this folder (<folder>/<host>/<path>) instead of loopback
   // servers.
   std::optional<std::filesystem::path> webFolder;

@@ -24,6 +24,7 @@
 #include "player/play_options.h"
 #include "player/run_length.h"
 #include "player/screenshot_schedule.h"
+#include "player/stop_signals.h"
 #include "player/story_files.h"
 #include "player/story_playback.h"
 #include "player/window_settings.h"
@@ -161,6 +162,8 @@ bool screenshotFoldersExist(const PlayOptions& options) {
 
 int playStory(const PlayOptions& options) {
   const FrameStats::Clock::time_point started = FrameStats::Clock::now();
+  // First, so that SDL, which takes the signals only when nobody has, leaves them to us.
+  const StopSignals stopSignals;
   if (!std::isfinite(options.fps) || options.fps < 1 || options.fps > 1000) {
     std::cerr << "lorekit: --fps must be between 1 and 1000\n";
     return kExitUsage;
@@ -244,6 +247,7 @@ int playStory(const PlayOptions& options) {
     loop.seconds = options.seconds;
   }
   if (recording) loop.audio = &*recording;
+  loop.stopRequested = StopSignals::flag();
   // Frame times first, so the screenshots' drawing does not count in them.
   if (stats) loop.observers.push_back(&*stats);
   if (screenshots) loop.observers.push_back(&*screenshots);
@@ -270,6 +274,7 @@ int playStory(const PlayOptions& options) {
               << recording->error() << "\n";
     return kExitUsage;
   }
+  if (const int signalled = StopSignals::exitCode(); signalled != 0) return signalled;
   return exitCode;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/headless/input_timeline.h"
+#include "engine/log/printable_text.h"
 #include "engine/story/story.h"
 #include "player/check_names.h"
 
@@ -18,7 +19,7 @@ std::variant<StoryFiles, int> openStoryFiles(const PlayOptions& options) {
   auto manifest = engine::openStory(options.story, files.checkedAssets);
   if (!manifest) {
     std::cerr << "lorekit: the story in " << options.story.string() << " cannot be played:\n"
-              << manifest.error().message << "\n";
+              << engine::printableLines(manifest.error().message) << "\n";
     return kExitStoryError;
   }
   files.manifest = std::move(manifest.value());

@@ -5,6 +5,7 @@
 #include "engine/device/local_date.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/log/log.h"
+#include "engine/log/printable_text.h"
 #include "engine/story/story.h"
 #include "lorekit/lorekit_dispatch.h"
 #include "player/check_passes.h"
@@ -32,6 +33,8 @@ std::string_view endName(engine::FrameLoopEnd end) {
       return "quit";
     case engine::FrameLoopEnd::BackKey:
       return "back";
+    case engine::FrameLoopEnd::Signal:
+      return "signal";
   }
   return "limit";
 }
@@ -106,6 +109,7 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
     }
   }
   if (options.watch) watcher_.emplace(options.story);
+  stuckWatch_.emplace(timelineValues_);
   if (options.monkeySeed)
     monkey_.emplace(engine::MonkeySettings{*options.monkeySeed, options.monkeyBackKeys});
   logToken_ = runtime_.log().addSink([this](engine::LogLevel level, std::string_view message) {
@@ -117,8 +121,10 @@ void StoryPlayback::writeLogLine(engine::LogLevel level, std::string_view messag
                                  uint64_t repeated) {
   if (printLog_ && level >= options_.logLevel) {
     std::FILE* out = level == engine::LogLevel::Info ? stdout : stderr;
-    // Written whole: a line may hold any byte, NUL included.
-    std::fwrite(message.data(), 1, message.size(), out);
+    // One line on the terminal, whatever the story or a server put in it; the trace keeps
+    // the text as it was.
+    const std::string printable = engine::printableLine(message);
+    std::fwrite(printable.data(), 1, printable.size(), out);
     std::fputc('\n', out);
   }
   if (!runtime_.trace().enabled()) return;
@@ -154,6 +160,7 @@ engine::FrameLoopSettings StoryPlayback::loopSettings(engine::FrameLoopSettings 
   if (scriptedInput_) settings.extraInput.push_back(&*scriptedInput_);
   if (watcher_) settings.extraInput.push_back(&*watcher_);
   if (monkey_) settings.extraInput.push_back(&*monkey_);
+  settings.extraInput.push_back(&*stuckWatch_);
   return settings;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,16 @@ class FileDownloader : public engine::Behaviour {
   // Pictures beyond this are not decoded (the placeholder shows).
   static constexpr std::uint64_t MAX_IMAGE_BYTES = 16 * 1024 * 1024;
 
+  // What the pictures of one list may take together, counted as they arrive: the bytes
+  // downloaded (100 entries of MAX_IMAGE_BYTES would be 1.6 GB) and the pixels decoded. A
+  // picture that would go past either is stopped and shows the placeholder, with a warning.
+  struct PictureBudget {
+    static constexpr std::uint64_t MAX_BYTES = 32 * 1024 * 1024;
+    static constexpr std::int64_t MAX_PIXELS = 32 * 1024 * 1024;
+    std::uint64_t bytes = 0;
+    std::int64_t pixels = 0;
+  };
+
   struct ImageData {
     std::string key;
     engine::Ref<engine::Sprite> sprite;
@@ -36,9 +47,11 @@ class FileDownloader : public engine::Behaviour {
   using JsonCallback = std::function<void(const nlohmann::json&)>;
   using FailedCallback = std::function<void()>;
 
-  // Calls back once, always: a picture that cannot be downloaded or decoded comes as a
-  // placeholder, with a warning naming the address.
-  static engine::Routine DownloadImage(std::string aURL, std::string aKey, ImageCallback aCallback);
+  // Calls back once, always: a picture that cannot be downloaded or decoded, is over the
+  // picture limits (engine/render/sprite_decode.h) or past the budget it shares with the other
+  // pictures of its list, comes as a placeholder, with a warning naming the address.
+  static engine::Routine DownloadImage(std::string aURL, std::string aKey, ImageCallback aCallback,
+                                       std::shared_ptr<PictureBudget> aBudget = nullptr);
   // Calls exactly one of the two. A failed request, a body that is too large or text that
   // is not JSON fails, with a warning naming the address and what is wrong.
   static engine::Routine DownloadJSON(std::string aURL, JsonCallback aCallback,

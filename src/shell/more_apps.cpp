@@ -119,13 +119,15 @@ void MoreApps::BuildAppMenu(const nlohmann::json& aJson) {
   }
   appCount = static_cast<int32_t>(list.size());
   moreAppsSections.clear();
+  const auto pictureBudget = std::make_shared<FileDownloader::PictureBudget>();
   for (const nlohmann::json& element : list) {
     engine::GameObject* clone =
         world()->instantiateUnder(*templateObject, *container->gameObject());
     MoreAppsEntry* entry = clone->GetComponent<MoreAppsEntry>();
     const std::string appId = element.at("appID").get<std::string>();
     StartRoutine(FileDownloader::DownloadImage(element.at("imageURL").get<std::string>(), appId,
-                                               onPanel(*this, &MoreApps::SetAppImage)));
+                                               onPanel(*this, &MoreApps::SetAppImage),
+                                               pictureBudget));
     if (entry != nullptr) {
       entry->appId = appId;
       entry->storeURL = element.at("androidStorePageURL").get<std::string>();

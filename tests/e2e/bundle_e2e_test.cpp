@@ -4,6 +4,12 @@
 // device with little memory fetches the standard-definition variant.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <utility>
 
 #include "e2e/run_player.h"
 #include "engine/bundles/bundle_fixture.h"
@@ -164,6 +170,35 @@ TEST_F(BundledStory, ABundleOverPlainHttpIsRefusedUnlessTheStoryAllowsIt) {
 }  // namespace
 
 namespace {
+
+// A run ended by a signal ends as at its limit: the trace says so, the temporary folder of
+// the fetched bundle is gone, and the exit code is the shell's for that signal.
+TEST_F(BundledStory, SigintAndSigtermEndTheRunCleanly) {
+  for (const auto& [signal, exitCode] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SCOPED_TRACE(signal);
+    story_test::TempDir temporary("signal-tmp");
+    const auto bundleFolder = [&]() -> bool {
+      for (const auto& entry : std::filesystem::directory_iterator(temporary.path()))
+        if (entry.path().filename().string().starts_with("lorekit-bundles-")) return true;
+      return false;
+    };
+    bool sawFolder = false;
+    const auto run = e2e::runPlayer(
+        {"play", story.path().string(), "--headless", "--seconds", "1000000"}, true,
+        {"TMPDIR=" + temporary.path().string()}, 0, [&](pid_t pid) {
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+          while (!(sawFolder = bundleFolder()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          ::kill(pid, signal);
+        });
+    EXPECT_TRUE(sawFolder) << "the bundle was never fetched";
+    ASSERT_FALSE(run.crashed) << run.err;
+    EXPECT_EQ(run.exitCode, exitCode) << run.err;
+    ASSERT_FALSE(run.ofType("end").empty()) << "the trace was not closed";
+    EXPECT_EQ(run.ofType("end").back()["ended"], "signal");
+    EXPECT_FALSE(bundleFolder()) << "the temporary folder was left behind";
+  }
+}
 
 TEST(BundleCommand, RefusesFoldersItCannotPackAndWritesNoManifest) {
   struct Case {

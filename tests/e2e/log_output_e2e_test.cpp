@@ -21,15 +21,18 @@ std::vector<nlohmann::json> infoLogs(const e2e::PlayerRun& run) {
   return logs;
 }
 
-TEST(PlayerLog, ALineHoldingANulIsWrittenWhole) {
-  story_test::TempDir story("nul-log");
+// A story's text is printed as one line whose control characters show as escapes, so that it
+// can neither drive the terminal nor forge a line of the player's; the trace keeps it as it was.
+TEST(PlayerLog, ControlCharactersOfAStoryLineAreEscapedOnTheTerminalOnly) {
+  story_test::TempDir story("control-log");
   story_test::copyStory(minimalStory(), story.path());
   story.write("Resources/Lorekit/bedtime_Resource.json", R"({"scriptEvents": [
-    {"class": "TestDebugLog", "eventGuid": "say", "message": "before\u0000after"}]})");
+    {"class": "TestDebugLog", "eventGuid": "say",
+     "message": "before\u0000after\n\u001b[2Jlorekit: stats: forged\u009b"}]})");
   const auto run = e2e::runPlayer({"play", story.path().string(), "--headless", "--frames", "2"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, std::string("before\0after\n", 13));
-  EXPECT_TRUE(run.log(std::string("before\0after", 12)));
+  EXPECT_EQ(run.out, "before\\x00after\\n\\x1b[2Jlorekit: stats: forged\\u009b\n");
+  EXPECT_TRUE(run.log(std::string("before") + '\0' + "after\n\x1b[2Jlorekit: stats: forged\u009b"));
 }
 
 TEST(PlayerLog, ALoopThatLogsEveryFrameWritesItsLineOnceThenHowOftenItCameAgain) {

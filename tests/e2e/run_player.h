@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -87,9 +88,12 @@ inline std::vector<std::string> changedEnvironment(const std::vector<std::string
 // Runs `lorekit` with `args`; with `withTrace`, adds "--trace FILE" and reads it back.
 // `environment` changes the program's environment (see changedEnvironment). A run still
 // going after `deadlineSeconds` of wall time is killed and marked `timedOut` (0: no deadline).
+// `whileRunning`, when given, is called with the program's process id once it started (to send
+// it a signal).
 inline PlayerRun runPlayer(std::vector<std::string> args, bool withTrace = true,
                            const std::vector<std::string>& environment = {},
-                           double deadlineSeconds = 0) {
+                           double deadlineSeconds = 0,
+                           const std::function<void(pid_t)>& whileRunning = {}) {
   story_test::TempDir scratch("player-run");
   const auto outFile = scratch.path() / "stdout.txt";
   const auto errFile = scratch.path() / "stderr.txt";
@@ -123,6 +127,7 @@ inline PlayerRun runPlayer(std::vector<std::string> args, bool withTrace = true,
     run.err = "cannot start " + words[0];
     return run;
   }
+  if (whileRunning) whileRunning(pid);
   int status = 0;
   if (deadlineSeconds > 0) {
     const auto deadline =

@@ -4,6 +4,7 @@
 #include "interaction/lorekit_interactable.h"
 #include "shell/more_apps_button.h"
 #include "shell/more_apps_fixture.h"
+#include "story/oversized_media.h"
 
 namespace {
 
@@ -63,6 +64,45 @@ TEST_F(MoreAppsTest, EntriesFollowTheListAndThePanelShowsOnceEveryPictureCalledB
   EXPECT_THAT(run.warnings, Contains(HasSubstr("/b.png: not a readable image")));
   EXPECT_THAT(run.warnings, Contains(HasSubstr("HTTP 404")));
   EXPECT_THAT(run.warnings, Contains(HasSubstr("/stall did not download")));
+}
+
+// The three ways pictures ask for too much: one picture's header (a 70 kB file may declare
+// 24000 x 24000), the pixels of the whole list, the bytes of the whole list.
+TEST_F(MoreAppsTest, PicturesOverTheLimitsShowThePlaceholderWithAWarning) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> bodies;
+    std::string warning;
+  };
+  const std::string big(15 * 1024 * 1024, 'x');
+  const std::vector<Case> cases = {
+      {"one picture",
+       {story_test::pngHeaderClaiming(16000, 16000)},
+       "the picture is 16000 x 16000 pixels, over the limit of 16 megapixels"},
+      {"the list's pixels",
+       {story_test::pngHeaderClaiming(4096, 4096), story_test::pngHeaderClaiming(4096, 4096),
+        story_test::pngHeaderClaiming(4096, 4096)},
+       "the list's pictures together are over 33554432 pixels"},
+      {"the list's bytes",
+       {big, big, big},
+       "the list's pictures together are larger than 33554432 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> entries;
+    for (size_t i = 0; i < c.bodies.size(); ++i) {
+      const std::string path = "/" + std::to_string(i) + ".png";
+      server.serve(path, c.bodies[i]);
+      entries.push_back(entryJson(std::to_string(i), server.url(path)));
+    }
+    serveList(entries);
+    PanelRun run(listUrl());
+    run.open();
+    ASSERT_TRUE(run.frameUntil([&] { return run.shown(); }));
+    EXPECT_THAT(run.warnings, Contains(HasSubstr(c.warning)));
+    for (size_t i = 0; i < c.bodies.size(); ++i)
+      EXPECT_EQ(run.entry(i).image.get()->sprite().get()->width, 8) << i;
+  }
 }
 
 TEST_F(MoreAppsTest, AnEmptyListShowsTheEmptyPanelInTheFrameItArrives) {
@@ -176,6 +216,15 @@ TEST_F(MoreAppsTest, RefusedStalledAndTruncatedListsFailWhileTheFramesGoOn) {
   stalled.open();
   ASSERT_TRUE(stalled.frameUntil([&] { return stalled.settled(); }));
   EXPECT_GT(stalled.frames, 3);
+}
+
+TEST_F(MoreAppsTest, AnEndlessListIsStoppedInsideTheTransferAtItsLimit) {
+  PanelRun run(server.url("/endless"));
+  run.open();
+  ASSERT_TRUE(run.frameUntil([&] { return run.settled(); }));
+  EXPECT_TRUE(run.failed->activeSelf());
+  EXPECT_THAT(run.warnings, Contains(HasSubstr("body larger than the limit of 1048576 bytes for " +
+                                               server.url("/endless"))));
 }
 
 TEST_F(MoreAppsTest, AFailedListIsTriedAgainAtTheNextOpening) {

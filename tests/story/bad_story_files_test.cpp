@@ -15,6 +15,7 @@
 #include "engine/story/scene_file.h"
 #include "engine/story/story.h"
 #include "story/fifo_guard.h"
+#include "story/oversized_media.h"
 #include "story/temp_story.h"
 
 namespace {
@@ -301,6 +302,32 @@ std::vector<BrokenCase> brokenCases() {
         {"Sprites/a.png", "plain text"}},
        {},
        {kScene, pathPointer, "Sprites/a.png: not a readable PNG image ("}},
+      {"PictureOverThePixelLimit",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Sprites/a.png"})")).text()},
+        {"Sprites/a.png", story_test::pngHeaderClaiming(24000, 24000)}},
+       {},
+       {kScene, pathPointer,
+        "Sprites/a.png: the picture is 24000 x 24000 pixels, over the limit of 16 megapixels "
+        "(16777216 pixels) and 16384 pixels a side"}},
+      {"PictureWithASideOverTheLimit",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Sprites/a.png"})")).text()},
+        {"Sprites/a.png", story_test::pngHeaderClaiming(16385, 2)}},
+       {},
+       {kScene, pathPointer, "Sprites/a.png: the picture is 16385 x 2 pixels, over the limit"}},
+      {"SoundAtOneHertz",
+       {{kScene, Scene().cachedObjects(bindingTo(R"({"asset": "Audio/a.wav"})")).text()},
+        {"Audio/a.wav", story_test::wavAt(1, 10000)}},
+       {},
+       {kScene, pathPointer, "Audio/a.wav: has a sample rate of 1 Hz, outside 8000 to 192000 Hz"}},
+      {"UiTextLongerThanALabelHolds",
+       {{kScene,
+         Scene()
+             .extraObjects(R"(, {"name": "Label", "components": [{"class": "Text", "text": ")" +
+                           std::string(16385, 'a') + R"("}]})")
+             .text()}},
+       {},
+       {kScene, "/objects/3/components/0/text",
+        "the text is 16385 bytes long, more than the 16384 a UI text may hold"}},
       {"ScriptNameWithParentFolder",
        {{kScene, Scene().sequence(R"("assetGUID": "../../outside")").text()}},
        {},

@@ -13,6 +13,7 @@
 #include <stb/stb_vorbis.h>
 
 #include "engine/audio/ogg_pages.h"
+#include "engine/audio/sound_limits.h"
 
 namespace engine {
 namespace {
@@ -109,9 +110,11 @@ std::string openVorbis(std::span<const std::uint8_t> bytes, OpenedVorbis& opened
   if (opened.info.channels < 1 || opened.info.channels > 2)
     return "has " + std::to_string(opened.info.channels) +
            " channels; only mono and stereo are supported";
-  if (opened.info.sample_rate == 0 || opened.info.sample_rate > 1'000'000)
-    return "has an unusable sample rate of " + std::to_string(opened.info.sample_rate) + " Hz";
-  return {};
+  if (std::string problem = sampleRateProblem(opened.info.sample_rate); !problem.empty())
+    return problem;
+  // The last page's granule position; a file that lies about it is stopped while decoding.
+  return soundLengthProblem(stb_vorbis_stream_length_in_samples(opened.vorbis),
+                            static_cast<int>(opened.info.sample_rate));
 }
 
 std::string messagePrefix(std::string_view nameHint) {
@@ -148,8 +151,13 @@ AudioDecodeResult decodeVorbis(std::span<const std::uint8_t> bytes, std::string_
   clip.samples.reserve((declaredFrames < plausibleFrames ? declaredFrames : plausibleFrames) *
                        static_cast<std::size_t>(info.channels));
 
+  const std::uint64_t maxSamples = maxSoundFrames(static_cast<int>(info.sample_rate)) *
+                                   static_cast<std::uint64_t>(info.channels);
   std::array<float, 4096> buffer;
   for (;;) {
+    if (clip.samples.size() > maxSamples)
+      return fail(soundLengthProblem(clip.samples.size() / static_cast<std::size_t>(info.channels),
+                                     static_cast<int>(info.sample_rate)));
     const int frames = stb_vorbis_get_samples_float_interleaved(
         vorbis, info.channels, buffer.data(), static_cast<int>(buffer.size()));
     if (frames <= 0) break;

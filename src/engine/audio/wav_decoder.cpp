@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/sound_limits.h"
+
 namespace engine {
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-constexpr std::uint32_t kMaxSampleRate = 1'000'000;
 
 std::uint16_t readU16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -89,9 +90,8 @@ FormatOrError parseFormat(const std::uint8_t* body, std::size_t size) {
             "has " + std::to_string(channels) + " channels; only mono and stereo are supported"};
   }
   format.channels = channels;
-  if (format.sampleRate == 0 || format.sampleRate > kMaxSampleRate) {
-    return {{}, "has an unusable sample rate of " + std::to_string(format.sampleRate) + " Hz"};
-  }
+  if (std::string problem = sampleRateProblem(format.sampleRate); !problem.empty())
+    return {{}, std::move(problem)};
   const std::size_t frameBytes = static_cast<std::size_t>(format.bitsPerSample / 8) * channels;
   if (format.blockAlign < frameBytes) {
     return {{},
@@ -194,6 +194,10 @@ WavLayout readWavLayout(std::span<const std::uint8_t> bytes, const std::string& 
   }
   if (!layout.format) return fail("no 'fmt ' chunk");
   if (layout.data == nullptr) return fail("no 'data' chunk");
+  if (std::string problem = soundLengthProblem(layout.dataSize / layout.format->blockAlign,
+                                               static_cast<int>(layout.format->sampleRate));
+      !problem.empty())
+    return fail(problem);
   return layout;
 }
 

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -33,6 +37,17 @@ std::optional<std::uint64_t> fromProcMeminfo() {
 }  // namespace
 
 std::optional<std::uint64_t> systemMemoryMegabytes() {
+#ifdef __EMSCRIPTEN__
+  // The browser's own figure (navigator.deviceMemory: gigabytes, rounded to a power of two,
+  // at most 8); sysconf would report the heap's limit.
+  // clang-format off
+  const double gigabytes = EM_ASM_DOUBLE({
+    const memory = typeof navigator !== "undefined" && navigator.deviceMemory;
+    return typeof memory === "number" && memory > 0 ? memory : 0;
+  });
+  // clang-format on
+  if (gigabytes > 0) return static_cast<std::uint64_t>(gigabytes * 1024);
+#endif
   if (const auto megabytes = fromSysconf()) return megabytes;
   return fromProcMeminfo();
 }

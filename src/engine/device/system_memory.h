@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// Total physical memory in MB of 2^20 bytes: from sysconf, else /proc/meminfo's MemTotal.
+// Total physical memory in MB of 2^20 bytes: in a browser navigator.deviceMemory where it is
+// given; from sysconf, else /proc/meminfo's MemTotal.
 // Nothing when neither says.
 std::optional<std::uint64_t> systemMemoryMegabytes();
 

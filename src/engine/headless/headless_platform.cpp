@@ -2,7 +2,7 @@
 
 #include "engine/net/folder_http_client.h"
 #ifdef __EMSCRIPTEN__
-#include "engine/net/offline_http_client.h"
+#include "engine/net/fetch_http_client.h"
 #else
 #include "engine/net/curl_http_client.h"
 #endif
@@ -15,11 +15,11 @@ namespace {
 std::unique_ptr<HttpClient> makeHttpClient(const HeadlessPlatformSettings& settings) {
   if (settings.webFolder)
     return std::make_unique<FolderHttpClient>(*settings.webFolder, settings.http);
-#ifdef __EMSCRIPTEN__
-  return std::make_unique<OfflineHttpClient>();
-#else
   HttpSettings loopback = settings.http;
   loopback.loopbackOnly = true;
+#ifdef __EMSCRIPTEN__
+  return std::make_unique<FetchHttpClient>(loopback);
+#else
   return std::make_unique<CurlHttpClient>(loopback);
 #endif
 }

@@ -22,12 +22,24 @@ struct CurlHttpClient::Transfer {
   std::uint64_t maxBodyBytes = 0;
   char errorText[CURL_ERROR_SIZE] = {};
   std::string refusedPeer;  // the address a loopback-only transfer would have reached
+  std::string refusedHost;  // the name a loopback-only transfer would have looked up
 };
 
 namespace {
 
 constexpr const char* kAllowedProtocols = "http,https";
 constexpr const char* kNeverProxied = "localhost,127.0.0.1,::1";
+// Once on https, a redirect stays on it: a downgrade would hand the body to anyone on the way.
+constexpr const char* kSecureOnly = "https";
+
+bool isHttps(const std::string& url) {
+  const auto parsed = parseWebUrl(url);
+  return parsed && parsed.value().scheme == "https";
+}
+
+std::string refusedHost(const std::string& host, const std::string& url) {
+  return "refused to look up " + host + " for " + url + ": only this machine may be reached";
+}
 
 CURLM* multiOf(void* multi) {
   return static_cast<CURLM*>(multi);
@@ -51,7 +63,7 @@ size_t receiveBody(char* data, size_t one, size_t size, void* user) {
     return 0;
   }
   request->append({reinterpret_cast<const std::uint8_t*>(data), count});
-  return count;
+  return request->isDone() ? 0 : count;
 }
 
 size_t receiveHeader(char* data, size_t one, size_t size, void* user) {
@@ -67,6 +79,8 @@ size_t receiveHeader(char* data, size_t one, size_t size, void* user) {
     transfer.curl->easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     request->beginResponse(static_cast<int>(status),
                            length > 0 ? static_cast<std::uint64_t>(length) : 0);
+    // A length announced over the request's limit stops the transfer before the body.
+    if (request->isDone()) return 0;
   }
   return one * size;
 }
@@ -82,8 +96,21 @@ curl_socket_t openLoopbackSocket(void* user, curlsocktype, curl_sockaddr* addres
   return socket(address->family, address->socktype, address->protocol);
 }
 
+// Called before every name lookup, redirects' included: a loopback-only transfer looks up no
+// name but this machine's, so not even a DNS query leaves it.
+int refuseForeignLookup(void*, void*, void* user) {
+  auto& transfer = *static_cast<CurlHttpClient::Transfer*>(user);
+  char* current = nullptr;
+  transfer.curl->easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
+  const auto parsed = parseWebUrl(current != nullptr ? current : "");
+  if (parsed && isLoopbackHost(parsed.value().host)) return 0;
+  transfer.refusedHost = parsed ? parsed.value().host : std::string("an unknown host");
+  return 1;
+}
+
 std::string describeFailure(CURLcode code, const CurlHttpClient::Transfer& transfer,
                             const HttpSettings& settings, const std::string& url) {
+  if (!transfer.refusedHost.empty()) return refusedHost(transfer.refusedHost, url);
   if (!transfer.refusedPeer.empty())
     return "refused to connect to " + transfer.refusedPeer + " for " + url +
            ": only this machine may be reached";
@@ -101,6 +128,7 @@ std::string describeFailure(CURLcode code, const CurlHttpClient::Transfer& trans
     case CURLE_TOO_MANY_REDIRECTS:
       return "more than " + std::to_string(settings.maxRedirects) + " redirects for " + url;
     case CURLE_UNSUPPORTED_PROTOCOL:
+      if (isHttps(url)) return "refused a redirect of " + url + " away from https: " + detail;
       return "refused a redirect of " + url + " to a scheme other than http or https: " + detail;
     case CURLE_COULDNT_RESOLVE_HOST:
       return "unknown host for " + url;
@@ -117,8 +145,8 @@ bool configure(CURL* easy, CurlHttpClient::Transfer& transfer, const std::string
   const long verify = settings.verifyTls ? 1L : 0L;
   return transfer.curl->easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
          transfer.curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
-         transfer.curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) ==
-             CURLE_OK &&
+         transfer.curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                                    isHttps(url) ? kSecureOnly : kAllowedProtocols) == CURLE_OK &&
          transfer.curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
          transfer.curl->easy_setopt(easy, CURLOPT_MAXREDIRS,
                                     static_cast<long>(settings.maxRedirects)) == CURLE_OK &&
@@ -139,7 +167,10 @@ bool configure(CURL* easy, CurlHttpClient::Transfer& transfer, const std::string
          (!settings.loopbackOnly ||
           (transfer.curl->easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket) ==
                CURLE_OK &&
-           transfer.curl->easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer) == CURLE_OK));
+           transfer.curl->easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer) == CURLE_OK &&
+           transfer.curl->easy_setopt(easy, CURLOPT_RESOLVER_START_FUNCTION, refuseForeignLookup) ==
+               CURLE_OK &&
+           transfer.curl->easy_setopt(easy, CURLOPT_RESOLVER_START_DATA, &transfer) == CURLE_OK));
 }
 
 }  // namespace
@@ -165,8 +196,11 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 std::shared_ptr<WebRequest> CurlHttpClient::get(std::string url) {
-  if (auto parsed = parseWebUrl(url); !parsed) {
-    return failedRequest(std::move(url), parsed.error().message);
+  const auto parsed = parseWebUrl(url);
+  if (!parsed) return failedRequest(std::move(url), parsed.error().message);
+  if (settings_.loopbackOnly && !isLoopbackHost(parsed.value().host)) {
+    std::string refused = refusedHost(parsed.value().host, url);
+    return failedRequest(std::move(url), std::move(refused));
   }
   if (Status started = start(); !started)
     return failedRequest(url, started.message() + ", so no " + url);

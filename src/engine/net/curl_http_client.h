@@ -3,9 +3,12 @@
 // Runs GETs on libcurl's multi interface, on the calling thread: poll() calls
 // curl_multi_perform once and collects what finished, so no frame ever waits on the network.
 // [x] http and https only, for the first address and for every redirect (at most
-//     maxRedirects of them)
+//     maxRedirects of them); from an https address, redirects go to https only
+// [x] loopback only: no name is looked up but localhost and loopback literals, redirects
+//     included, and no socket opened to another address
 // [x] TLS peers and host names verified unless verifyTls is off
-// [x] body limit, per-request timeout, cancel, and cancel by dropping the request
+// [x] body limit (the client's, and each request's own), enforced as the body arrives,
+//     per-request timeout, cancel, and cancel by dropping the request
 // [x] loopback addresses never go through a proxy from the environment
 // [x] libcurl loaded by the first request (engine/net/curl_library.h); without it every
 //     request fails, saying so

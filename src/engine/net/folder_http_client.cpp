@@ -108,9 +108,9 @@ void FolderHttpClient::serve(WebRequest& request) const {
     request.fail("cannot read " + resolved.string() + " for " + url + ": " + error.message());
     return;
   }
-  if (size > settings_.maxBodyBytes) {
-    request.fail("body larger than the limit of " + std::to_string(settings_.maxBodyBytes) +
-                 " bytes for " + url);
+  if (const std::uint64_t limit = std::min(settings_.maxBodyBytes, request.bodyLimit());
+      size > limit) {
+    request.fail("body larger than the limit of " + std::to_string(limit) + " bytes for " + url);
     return;
   }
   std::vector<std::uint8_t> body(size);

@@ -22,6 +22,24 @@ bool isLoopbackAddress(const sockaddr* address) {
   return false;
 }
 
+bool isLoopbackHost(std::string_view host) {
+  if (host == "localhost") return true;
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    const std::string literal(host.substr(1, host.size() - 2));
+    sockaddr_in6 v6{};
+    v6.sin6_family = AF_INET6;
+    return inet_pton(AF_INET6, literal.c_str(), &v6.sin6_addr) == 1 &&
+           isLoopbackAddress(reinterpret_cast<const sockaddr*>(&v6));
+  }
+  // Only the dotted form of four numbers: inet_aton's shorter forms ("127.1") are names to
+  // curl's resolver on some systems.
+  const std::string literal(host);
+  sockaddr_in v4{};
+  v4.sin_family = AF_INET;
+  return inet_pton(AF_INET, literal.c_str(), &v4.sin_addr) == 1 &&
+         isLoopbackAddress(reinterpret_cast<const sockaddr*>(&v4));
+}
+
 std::string describeAddress(const sockaddr* address) {
   char text[INET6_ADDRSTRLEN] = {};
   if (address == nullptr) return "an unknown address";

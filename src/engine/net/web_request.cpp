@@ -1,6 +1,7 @@
 #include "engine/net/web_request.h"
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -19,11 +20,19 @@ void WebRequest::beginResponse(int status, std::uint64_t bytesExpected) {
   if (done_) return;
   status_ = status;
   bytesExpected_ = bytesExpected;
+  if (bytesExpected > bodyLimit_) {
+    fail("body larger than the limit of " + std::to_string(bodyLimit_) + " bytes for " + url_);
+    return;
+  }
   body_.clear();
 }
 
 void WebRequest::append(std::span<const std::uint8_t> chunk) {
   if (done_) return;
+  if (chunk.size() > bodyLimit_ - std::min<std::uint64_t>(bodyLimit_, body_.size())) {
+    fail("body larger than the limit of " + std::to_string(bodyLimit_) + " bytes for " + url_);
+    return;
+  }
   body_.insert(body_.end(), chunk.begin(), chunk.end());
 }
 

@@ -33,6 +33,12 @@ class WebRequest {
   // 0..1 by bytes, 0 while the size is unknown; 1 when done, whatever the outcome.
   float progress() const;
 
+  // The longest body this request takes, below the client's own limit: a longer one fails the
+  // request as it arrives ("body larger than the limit of N bytes for URL"), and the client
+  // stops the transfer then. Set it before the client's next poll().
+  void limitBody(std::uint64_t maxBytes) { bodyLimit_ = maxBytes; }
+  std::uint64_t bodyLimit() const { return bodyLimit_; }
+
   // Stops the transfer: the request is done at once with the error "cancelled", and the
   // client lets go of its connection on its next poll(). Does nothing once done.
   void cancel() { fail("cancelled"); }
@@ -40,6 +46,7 @@ class WebRequest {
   // The client's side. Every call does nothing once the request is done.
   // A response's headers arrived; following a redirect, the next response replaces them.
   void beginResponse(int status, std::uint64_t bytesExpected);
+  // Fails the request instead when the body would outgrow bodyLimit().
   void append(std::span<const std::uint8_t> chunk);
   void succeed();
   void fail(std::string error);
@@ -49,6 +56,7 @@ class WebRequest {
   std::vector<std::uint8_t> body_;
   std::string error_;
   std::uint64_t bytesExpected_ = 0;
+  std::uint64_t bodyLimit_ = UINT64_MAX;
   int status_ = 0;
   bool done_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/resources/resource_store.h"
 
+#include "engine/base/closest_name.h"
+
 #include "engine/base/article.h"
 #include "engine/base/quoted.h"
 #include "engine/log/log.h"
@@ -68,6 +70,27 @@ const std::filesystem::path& ResourceStore::rootFor(std::string_view storyPath) 
   return root_;
 }
 
+namespace {
+
+// The story's files with the extension of `storyPath`, for a suggestion when it is missing.
+// Only asked after a miss, and bounded, so a huge folder costs little.
+std::vector<std::string> storyFilesLike(const std::filesystem::path& root,
+                                        std::string_view storyPath) {
+  constexpr size_t kMostFiles = 20000;
+  const std::string extension = std::filesystem::path(storyPath).extension().string();
+  std::vector<std::string> files;
+  std::error_code ec;
+  size_t seen = 0;
+  for (std::filesystem::recursive_directory_iterator it(root, ec), end;
+       !ec && it != end && ++seen <= kMostFiles; it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == extension)
+      files.push_back(it->path().lexically_relative(root).generic_string());
+  }
+  return files;
+}
+
+}  // namespace
+
 Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassInfo& type) {
   if (auto it = assets_.find(storyPath); it != assets_.end()) {
     if (!it->second->isA(type))
@@ -84,7 +107,8 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
                  type.name + ")"};
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file.value(), ec)))
-    return Error{"asset file \"" + std::string(storyPath) + "\" does not exist"};
+    return Error{"asset file \"" + std::string(storyPath) + "\" does not exist" +
+                 didYouMean(storyPath, storyFilesLike(rootFor(storyPath), storyPath))};
   ++fileReads_[std::string(storyPath)];
   auto loaded = entry->loader(file.value(), storyPath, type, *this);
   if (!loaded) return loaded.error();

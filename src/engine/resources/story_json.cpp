@@ -1,6 +1,7 @@
 #include "engine/resources/story_json.h"
 
 #include "engine/base/json_depth.h"
+#include "engine/base/json_reading.h"
 #include "engine/resources/story_read_once.h"
 
 #include <algorithm>
@@ -48,12 +49,8 @@ std::string placeOf(std::string_view text, std::size_t bytesRead) {
 }  // namespace
 
 Result<nlohmann::json> parseJsonFile(std::string_view text, std::string_view name) {
-  const auto guard = [](int depth, json::parse_event_t event, json&) {
-    guardJsonDepth(depth, event);
-    return true;
-  };
   try {
-    return json::parse(text.begin(), text.end(), guard);
+    return parseJsonLinear(text);
   } catch (const JsonTooDeep&) {
     return Error{std::string(name) + ": " + jsonTooDeepMessage()};
   } catch (const json::exception& e) {

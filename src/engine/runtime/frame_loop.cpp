@@ -34,6 +34,8 @@ bool FrameLoop::step() {
   Platform& platform = runtime_.platform();
   World& world = runtime_.world();
   if (limitReached(settings_, result_.frames, world.time().time)) return end(FrameLoopEnd::Limit);
+  if (settings_.stopRequested != nullptr && *settings_.stopRequested != 0)
+    return end(FrameLoopEnd::Signal);
   for (FrameObserver* observer : settings_.observers) observer->frameStarting();
   if (!platform.pumpEvents()) return end(FrameLoopEnd::Closed);
   platform.http().poll();

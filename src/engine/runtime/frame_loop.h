@@ -14,6 +14,7 @@
 // calls back once per display frame) steps a FrameLoop itself instead; runFrameLoop is that
 // same step, repeated.
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -50,6 +51,9 @@ struct FrameLoopSettings {
   std::vector<FrameObserver*> observers;
   // The back key ends the run (while no story component handles it).
   bool backKeyEnds = true;
+  // Set from a signal handler (SIGINT, SIGTERM): the loop ends before its next frame, as it
+  // does at its limit, so that everything after the loop still runs.
+  const volatile std::sig_atomic_t* stopRequested = nullptr;
 };
 
 enum class FrameLoopEnd {
@@ -57,6 +61,7 @@ enum class FrameLoopEnd {
   Closed,   // the window was closed, or the system asked to quit
   Quit,     // the story asked to quit
   BackKey,  // the back key was pressed
+  Signal,   // the process was asked to stop (FrameLoopSettings::stopRequested)
 };
 
 struct FrameLoopResult {

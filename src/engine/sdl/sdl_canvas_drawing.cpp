@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_canvas_drawing.h"
 
+#include "engine/base/pixel_cast.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,10 +75,12 @@ void SdlCanvasDrawing::drawTree(const GameObject& object, const Letterbox& frame
       // A text without a box wraps to the screen's width. Glyphs are drawn at the size they
       // are shown, so scaled-up text stays sharp.
       const float boxWidth = label->size.x > 0 ? label->size.x : screen.x - 2 * kTextMargin;
-      const int wrapWidth = std::max(1, static_cast<int>(std::lround(boxWidth * frame.scale)));
-      const int pixelSize = std::max(
-          1, static_cast<int>(std::lround(static_cast<float>(label->fontSize) * frame.scale)));
-      const SdlTextTextures::Image text = texts_.get(*label, wrapWidth, pixelSize);
+      const int wrapWidth = std::max(1, roundedPixel(boxWidth * frame.scale));
+      const int pixelSize =
+          std::max(1, roundedPixel(static_cast<float>(label->fontSize) * frame.scale));
+      const float boxHeight = label->size.y > 0 ? label->size.y : screen.y;
+      const SdlTextTextures::Image text = texts_.get(
+          *label, wrapWidth, pixelSize, std::max(1, roundedPixel(boxHeight * frame.scale)));
       if (text.texture == nullptr) continue;
       const SDL_FRect rect = rectFor(placement, static_cast<float>(text.width),
                                      static_cast<float>(text.height), frame);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/world.h"
+#include "engine/sdl/browser_motion.h"
 
 namespace engine {
 namespace {
@@ -64,11 +65,12 @@ void SdlInput::beforeFrame(World& world, uint64_t, double frameTime) {
 
 void SdlInput::readMotion(Input& input, double frameTime) {
   float values[3] = {0, 0, 0};
-  const bool sensed =
-      accelerometer_ != nullptr && SDL_SensorGetData(accelerometer_, values, 3) == 0;
+  // In a browser the page's motion events stand in for SDL's sensor, in the same units.
+  const bool sensed = accelerometer_ != nullptr ? SDL_SensorGetData(accelerometer_, values, 3) == 0
+                                                : readBrowserAcceleration(values);
   if (sensed) {
-    // SDL reports m/s^2 with gravity pointing away from the ground; the engine wants g
-    // towards it.
+    // SDL and the browser report m/s^2 with gravity pointing away from the ground; the
+    // engine wants g towards it.
     input.acceleration = {-values[0] / SDL_STANDARD_GRAVITY, -values[1] / SDL_STANDARD_GRAVITY,
                           -values[2] / SDL_STANDARD_GRAVITY};
   }

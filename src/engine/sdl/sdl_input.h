@@ -8,7 +8,7 @@
 // [x] back key: Escape, and the Android back key (AC Back)
 // [x] acceleration from the first accelerometer (SDL's sensor subsystem); without one the
 //     device lies still, face up: (0, 0, -1), unless scripted input (an input timeline)
-//     moves it
+//     moves it; in a browser, the page's DeviceMotionEvent (engine/sdl/browser_motion.h)
 // [x] gyroscope gravity while the gyroscope is on (Input::gyroEnabled): the accelerometer's
 //     reading smoothed over a few frames, which leaves gravity and drops the jolts
 // [x] screen size: the story's screen (its reference resolution), which the window letterboxes

@@ -7,7 +7,8 @@
 // [x] the Android back key arrives as a key instead of closing the app
 // [x] device facts: preferred languages (the settings' override, else the locale
 //     variables), the local date, the system memory
-// [x] browser: xdg-open, http and https only; downloads: libcurl
+// [x] browser: xdg-open, http and https only; downloads: libcurl (in a browser: a new tab,
+//     and fetch)
 // [x] with working vsync, presenting paces the frames and the clock only caps them at twice
 //     the target rate (so a vsync that is not honoured cannot spin the CPU)
 // SDL is process-wide: one platform at a time; a second start() while one lives fails.
@@ -21,7 +22,7 @@
 #include "engine/base/result.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/device/browser_tab_url_opener.h"
-#include "engine/net/offline_http_client.h"
+#include "engine/net/fetch_http_client.h"
 #else
 #include "engine/device/desktop_url_opener.h"
 #include "engine/net/curl_http_client.h"
@@ -34,11 +35,11 @@
 
 namespace engine {
 
-// In the browser build addresses open in a new tab, and there is no libcurl: downloads fail
-// with a clear error.
+// In the browser build addresses open in a new tab, and downloads go through the browser's
+// fetch.
 #ifdef __EMSCRIPTEN__
 using SdlUrlOpener = BrowserTabUrlOpener;
-using SdlHttpClient = OfflineHttpClient;
+using SdlHttpClient = FetchHttpClient;
 #else
 using SdlUrlOpener = DesktopUrlOpener;
 using SdlHttpClient = CurlHttpClient;

@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_scene_renderer.h"
 
+#include "engine/base/pixel_cast.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,7 +41,7 @@ void applyColour(SDL_Texture* texture, const Rgba& colour) {
 }
 
 int roundedPixels(float value) {
-  return static_cast<int>(std::lround(value));
+  return roundedPixel(value);
 }
 
 }  // namespace
@@ -151,9 +153,10 @@ void SdlSceneRenderer::drawImage(const Image& image) {
 }
 
 void SdlSceneRenderer::clipTo(const SDL_FRect& area) {
-  const SDL_Rect box{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
-                     static_cast<int>(std::ceil(area.x + area.w) - std::floor(area.x)),
-                     static_cast<int>(std::ceil(area.y + area.h) - std::floor(area.y))};
+  const int left = floorPixel(area.x);
+  const int top = floorPixel(area.y);
+  const SDL_Rect box{left, top, ceilPixel(static_cast<double>(area.x) + area.w) - left,
+                     ceilPixel(static_cast<double>(area.y) + area.h) - top};
   SDL_Rect clip{};
   if (SDL_IntersectRect(&box, &screen_, &clip) == SDL_FALSE) clip = {0, 0, 0, 0};
   SDL_RenderSetClipRect(renderer_, &clip);
@@ -164,9 +167,11 @@ void SdlSceneRenderer::drawText(const Text& label) {
       label.size.x > 0 ? label.size.x : std::max(1.0f, frame_.storySize.x - 2 * kTextMargin);
   const int fontSize = std::clamp(label.fontSize, kMinFontSize, kMaxFontSize);
   // Glyphs are drawn at the size they are shown, so scaled-up text stays sharp.
-  const SdlTextTextures::Image image =
-      texts_.get(label, std::max(1, roundedPixels(boxWidth * frame_.scale)),
-                 roundedPixels(static_cast<float>(fontSize) * frame_.scale));
+  const SdlTextTextures::Image image = texts_.get(
+      label, std::max(1, roundedPixels(boxWidth * frame_.scale)),
+      roundedPixels(static_cast<float>(fontSize) * frame_.scale),
+      std::max(
+          1, roundedPixels((label.size.y > 0 ? label.size.y : frame_.storySize.y) * frame_.scale)));
   if (image.texture == nullptr) return;
   const Transform& transform = label.transform();
   const Vector3 scale = transform.localScale;

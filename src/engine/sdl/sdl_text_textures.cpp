@@ -40,7 +40,8 @@ const SdlFont* SdlTextTextures::font(int pixelSize) {
   return fonts_.emplace(pixelSize, std::move(opened.value())).first->second.get();
 }
 
-SdlTextTextures::Image SdlTextTextures::get(const Text& label, int wrapWidth, int pixelSize) {
+SdlTextTextures::Image SdlTextTextures::get(const Text& label, int wrapWidth, int pixelSize,
+                                            int boxHeight) {
   if (label.text().empty()) return {};
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
   const SdlFont* sized = font(pixelSize);
@@ -49,8 +50,9 @@ SdlTextTextures::Image SdlTextTextures::get(const Text& label, int wrapWidth, in
   Entry& entry = it->second;
   if (added) entry.handle = label.handle();
   if (added || entry.text != label.text() || entry.wrapWidth != wrapWidth ||
-      entry.pixelSize != pixelSize) {
+      entry.pixelSize != pixelSize || entry.boxHeight != boxHeight) {
     entry.text = label.text();
+    entry.boxHeight = boxHeight;
     entry.wrapWidth = wrapWidth;
     entry.pixelSize = pixelSize;
     redraw(entry, *sized);
@@ -62,7 +64,10 @@ void SdlTextTextures::redraw(Entry& entry, const SdlFont& font) {
   if (entry.image.texture != nullptr) SDL_DestroyTexture(entry.image.texture);
   entry.image = {};
   ++renderCount_;
-  SDL_Surface* surface = font.render(entry.text, SDL_Color{255, 255, 255, 255}, entry.wrapWidth);
+  // A line cut in half by the box's edge still shows, so it is drawn.
+  const int lines = (std::max(1, entry.boxHeight) + font.lineHeight() - 1) / font.lineHeight();
+  SDL_Surface* surface =
+      font.render(entry.text, SDL_Color{255, 255, 255, 255}, entry.wrapWidth, lines);
   if (surface == nullptr) {
     logWarning("The text \"" + entry.text + "\" cannot be drawn: " + SDL_GetError());
     return;

@@ -42,8 +42,9 @@ class SdlTextTextures {
     int width = 0;
     int height = 0;
   };
-  // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels.
-  Image get(const Text& label, int wrapWidth, int pixelSize);
+  // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels, as many of its lines as
+  // `boxHeight` pixels show (at least one; the lines past them are neither wrapped nor drawn).
+  Image get(const Text& label, int wrapWidth, int pixelSize, int boxHeight);
   // Frees the images of labels that have been destroyed.
   void releaseDead();
   void clear();
@@ -58,6 +59,7 @@ class SdlTextTextures {
     std::string text;
     int wrapWidth = 0;
     int pixelSize = 0;
+    int boxHeight = 0;
     Image image;
   };
   const SdlFont* font(int pixelSize);

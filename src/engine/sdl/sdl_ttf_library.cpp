@@ -13,6 +13,7 @@ Result<std::unique_ptr<SdlTtfLibrary>> SdlTtfLibrary::open() {
   library->closeFont = &TTF_CloseFont;
   library->renderWrapped = &TTF_RenderUTF8_Blended_Wrapped;
   library->setWrappedAlign = &TTF_SetFontWrappedAlign;
+  library->lineSkip = &TTF_FontLineSkip;
   if (library->init_() != 0) return Error{std::string("SDL_ttf cannot start: ") + TTF_GetError()};
   library->initialised_ = true;
   return library;

@@ -28,6 +28,7 @@ class SdlTtfLibrary {
   decltype(&TTF_CloseFont) closeFont = nullptr;
   decltype(&TTF_RenderUTF8_Blended_Wrapped) renderWrapped = nullptr;
   decltype(&TTF_SetFontWrappedAlign) setWrappedAlign = nullptr;
+  decltype(&TTF_FontLineSkip) lineSkip = nullptr;
 
  private:
   SdlTtfLibrary() = default;

@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
+#include "engine/sdl/browser_motion.h"
 
 namespace engine {
 
@@ -136,6 +137,7 @@ Vector2 SdlWindow::screenSize() const {
 
 ScreenOrientation SdlWindow::orientation() const {
   if (locked_) return *locked_;
+  if (const auto shown = browserScreenOrientation()) return *shown;
   return events_.pixelWidth >= events_.pixelHeight ? ScreenOrientation::LandscapeLeft
                                                    : ScreenOrientation::Portrait;
 }
@@ -160,6 +162,7 @@ void SdlWindow::lockOrientation(std::optional<ScreenOrientation> orientation) {
     }
   }
   SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
+  lockBrowserOrientation(orientation);
 }
 
 }  // namespace engine

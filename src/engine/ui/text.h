@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,9 +19,15 @@ class Text : public Behaviour {
  public:
   // The default font size, in pixels of the story's screen.
   static constexpr int32_t kDefaultFontSize = 28;
+  // The longest text a label holds, in bytes of UTF-8: a page of a book, many times what any
+  // box shows. A scene file's longer text is refused when it loads; a longer text set while
+  // playing (a translation, a caption) is cut at a character's end, with a warning.
+  static constexpr std::size_t kMaxTextBytes = 16 * 1024;
 
   const std::string& text() const { return text_; }
   void setText(std::string value);
+
+  static bool ValidateLoaded(const Text& label, LoadContext& context);
 
   // The box in pixels; a side of 0 or less: the screen's width less a margin, or as tall as
   // the lines are.

@@ -74,7 +74,8 @@ inline std::span<const std::uint8_t> bytesOf(const std::string& text) {
 
 // Serves what it is given under each path; every other path is a 404. Paths set to fail
 // answer with that status for their first few requests. "/stall" never answers until the
-// server stops; "/truncated" announces twice the bytes of `truncatedBody` and sends half.
+// server stops; "/truncated" announces twice the bytes of `truncatedBody` and sends half;
+// "/endless" sends a body without end, announcing no length.
 class BundleServer {
  public:
   BundleServer() {
@@ -90,6 +91,13 @@ class BundleServer {
                                         return false;  // drops the connection mid-body
                                       return sink.write(body.data(), body.size());
                                     });
+    });
+    server_.Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(
+          "application/json", [this](size_t, httplib::DataSink& sink) {
+            static const std::string chunk = "[" + std::string(64 * 1024, ' ');
+            return !stopping_ && sink.write(chunk.data(), chunk.size());
+          });
     });
     server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
       std::lock_guard lock(mutex_);

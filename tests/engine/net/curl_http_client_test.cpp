@@ -94,6 +94,21 @@ TEST_F(CurlHttpClientTest, FailuresSayWhatWentWrong) {
   EXPECT_EQ(requests[2]->text().find("root:"), std::string_view::npos);
 }
 
+// A request's own limit, below the client's, stops the transfer as the body arrives.
+TEST_F(CurlHttpClientTest, ARequestsBodyLimitStopsItsTransferAsTheBodyArrives) {
+  CurlHttpClient client;
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (const char* path : {"/big", "/big-chunked"}) {
+    requests.push_back(client.get(server.url(path)));
+    requests.back()->limitBody(1000);
+  }
+  ASSERT_TRUE(pollUntil(client, [&] { return client.transfersInFlight() == 0; }));
+  for (const auto& request : requests) {
+    EXPECT_EQ(request->error(), "body larger than the limit of 1000 bytes for " + request->url());
+    EXPECT_LE(request->bytesReceived(), 1000u);
+  }
+}
+
 TEST(CurlHttpClient, ReportsAClosedPortAsConnectionRefused) {
   // A socket bound but never listening: its port refuses, and nothing else can take it.
   const int socket = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -5,10 +5,12 @@
 #include <netinet/in.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/net/curl_http_client.h"
 #include "engine/net/loopback_server.h"
 #include "engine/net/poll_until.h"
+#include "engine/net/recording_resolver.h"
 
 namespace {
 
@@ -56,6 +58,49 @@ TEST(LoopbackAddress, OnlyAddressesOfThisMachineCount) {
     EXPECT_EQ(engine::describeAddress(a.get()), c.shown);
   }
   EXPECT_FALSE(engine::isLoopbackAddress(nullptr));
+}
+
+TEST(LoopbackAddress, OnlyHostsThatNeedNoLookupNameThisMachine) {
+  const std::pair<const char*, bool> cases[] = {
+      {"localhost", true},
+      {"127.0.0.1", true},
+      {"127.9.8.7", true},
+      {"[::1]", true},
+      {"[::ffff:127.0.0.1]", true},
+      {"localhost.example", false},
+      {"127.1", false},
+      {"128.0.0.1", false},
+      {"[2001:db8::1]", false},
+      {"::1", false},
+      {"", false},
+      {"example.com", false},
+  };
+  for (const auto& [host, loopback] : cases)
+    EXPECT_EQ(engine::isLoopbackHost(host), loopback) << host;
+}
+
+TEST(LoopbackAddress, ALoopbackOnlyClientLooksUpNoOtherName) {
+  net_test::LoopbackServer server;
+  ASSERT_TRUE(server.isRunning());
+  engine::HttpSettings settings;
+  settings.loopbackOnly = true;
+  engine::CurlHttpClient client(settings);
+  net_test::forgetNamesLookedUp();
+  const auto direct = client.get("http://lorekit-probe.invalid/list.json");
+  const auto redirected = client.get(server.url("/elsewhere"));
+  const std::string local = "http://localhost:" + server.url("").substr(17) + "/hello";
+  const auto byName = client.get(local);
+  ASSERT_TRUE(net_test::pollUntil(client, [&] { return client.transfersInFlight() == 0; }));
+
+  EXPECT_EQ(direct->error(),
+            "refused to look up lorekit-probe.invalid for http://lorekit-probe.invalid/list.json: "
+            "only this machine may be reached");
+  EXPECT_EQ(redirected->error(), "refused to look up lorekit-elsewhere.invalid for " +
+                                     server.url("/elsewhere") +
+                                     ": only this machine may be reached");
+  EXPECT_TRUE(byName->succeeded()) << local << ": " << byName->error();
+  for (const std::string& name : net_test::namesLookedUp())
+    EXPECT_EQ(name.find(".invalid"), std::string::npos) << name;
 }
 
 TEST(LoopbackAddress, ALoopbackOnlyClientStillReachesThisMachine) {

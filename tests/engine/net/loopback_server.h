@@ -29,6 +29,9 @@ class LoopbackServer {
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("/loop");
     });
+    server_.Get("/elsewhere", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("http://lorekit-elsewhere.invalid/hello");
+    });
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("file:///etc/passwd");
     });

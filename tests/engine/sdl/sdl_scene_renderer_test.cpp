@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/allocation_counter.h"  // tests/engine/audio
@@ -285,6 +286,21 @@ TEST_F(TextRendering, LabelIsDrawnAtItsPositionAndRedrawnOnlyWhenItsTextChanges)
   world.destroy(label->gameObject());
   draw();
   EXPECT_EQ(scene_->textTextures().size(), 0u);
+}
+
+// A story may place things at 3e38: the pixels worked out for them are clamped before they
+// become whole numbers (the sanitized build traps a cast out of range), and nothing shows.
+TEST_F(TextRendering, ThingsPlacedBeyondAnyScreenDrawNothingAndOverflowNothing) {
+  constexpr float kFar = 3e38f;
+  place(addSprite("red", sdl_test::solidSprite(100, 100, kRed)), {kFar, -kFar, 0});
+  placeImage(addSprite("blue", sdl_test::solidSprite(10, 10, kBlue)), {-kFar, kFar, 0});
+  auto* label = world.createObject("label")->AddComponent<engine::Text>();
+  label->setText("far away");
+  label->transform().localPosition = {kFar, kFar, 0};
+  label->size = {kFar, kFar};
+  draw();
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{399, 199}, std::pair{5, 195}})
+    EXPECT_EQ(pixel(x, y), kBackground) << x << ", " << y;
 }
 
 TEST_F(SceneRendering, SteadyFrameAllocatesNothing) {
