@@ -9,6 +9,7 @@
 #include "engine/bundles/bundle_cache.h"
 #include "engine/bundles/bundle_manager.h"
 #include "engine/log/log.h"
+#include "engine/scene/world.h"
 #include "engine/trace/trace.h"
 
 namespace engine {
@@ -34,14 +35,14 @@ BundleManager::~BundleManager() = default;
 AsyncOperation BundleManager::loadSceneAsync(const std::string& bundle, const std::string& scene,
                                              bool /*additive*/) {
   if (!manifestRead_) initialize();
-  const std::string reason = hasError() ? error_
-                                        : "bundle \"" + bundle + "\" (scene \"" + scene +
-                                              "\"): " + kNoBundles;
+  const std::string reason =
+      hasError() ? error_ : "bundle \"" + bundle + "\" (scene \"" + scene + "\"): " + kNoBundles;
   error_ = reason;
-  logWarning("Bundle: " + reason);
-  if (traceEnabled())
-    traceEvent("bundle_fetch_failed",
-               {{"bundle", bundle}, {"variant", ""}, {"scene", scene}, {"reason", reason}});
+  world_.log().warning("Bundle: " + reason);
+  if (world_.trace().enabled())
+    world_.trace().record(
+        "bundle_fetch_failed",
+        {{"bundle", bundle}, {"variant", ""}, {"scene", scene}, {"reason", reason}});
   AsyncOperation operation = AsyncOperation::started();
   operation.complete();
   return operation;

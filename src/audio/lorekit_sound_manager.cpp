@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/log/log.h"
 #include "engine/resources/asset.h"
+#include "engine/resources/resource_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -121,10 +123,47 @@ void LorekitSoundManager::warnNoChannel(const std::string& aChannel) const {
   log().warning("No audio channel named: " + aChannel);
 }
 
+namespace {
+
+// The suffix of a recording in a language: "voice.fr.wav".
+std::string_view languageSuffix(std::string_view aLanguageKey) {
+  if (aLanguageKey == "french") return "fr";
+  if (aLanguageKey == "german") return "de";
+  if (aLanguageKey == "spanish") return "es";
+  if (aLanguageKey == "portuguese") return "pt";
+  return "en";
+}
+
+}  // namespace
+
+engine::AudioClip* LorekitSoundManager::recordingInLanguage(engine::AudioClip* aSound) {
+  engine::World* world = this->world();
+  if (aSound == nullptr || world == nullptr) return aSound;
+  engine::ResourceStore& store = world->resources();
+  const std::filesystem::path path(store.storyPathOf(*aSound));
+  if (path.empty() || !path.has_extension()) return aSound;
+  const std::string_view suffix =
+      languageSuffix(localization::stateOf(world->runtime()).currentLanguage);
+  const std::string recording =
+      (path.parent_path() /
+       (path.stem().string() + "." + std::string(suffix) + path.extension().string()))
+          .generic_string();
+  std::error_code ec;
+  if (!std::filesystem::exists(store.rootFor(recording) / recording, ec)) return aSound;
+  auto loaded = store.loadFile(recording, engine::AudioClip::StaticClass());
+  if (!loaded) {
+    log().warning(loaded.error().message);
+    return aSound;
+  }
+  return static_cast<engine::AudioClip*>(loaded.value());
+}
+
 void LorekitSoundManager::PlaySound(engine::AudioClip* aSound, const std::string& aChannel,
                                     bool aLoop, float aVolume) {
   engine::AudioSource& player = createChannel(aChannel);
   if (aSound == nullptr) return;
+  const std::string captionId = aSound->name();
+  aSound = recordingInLanguage(aSound);
   aVolume = audibleVolume(aChannel, aVolume);
   if (player.isPlaying()) player.Stop();
   player.setLoop(aLoop);
@@ -137,13 +176,15 @@ void LorekitSoundManager::PlaySound(engine::AudioClip* aSound, const std::string
     player.PlayOneShot(aSound, aVolume);
   }
   traceSound(trace(), aChannel, *aSound, aLoop, aVolume);
-  InitiateClosedCaptioning(aSound->name());
+  InitiateClosedCaptioning(captionId);
 }
 
 void LorekitSoundManager::PlaySound(engine::AudioClip* aSound, const std::string& aChannel,
                                     bool aLoop, float aStartTime, float aEndTime, float aVolume) {
   engine::AudioSource& player = createChannel(aChannel);
   if (aSound == nullptr) return;
+  const std::string captionId = aSound->name();
+  aSound = recordingInLanguage(aSound);
   aVolume = audibleVolume(aChannel, aVolume);
   if (player.isPlaying()) player.Stop();
   player.setLoop(false);
@@ -161,7 +202,7 @@ void LorekitSoundManager::PlaySound(engine::AudioClip* aSound, const std::string
   }
   traceSound(trace(), aChannel, *aSound, aLoop, aVolume,
              {{"start", traceNumber(start)}, {"end", traceNumber(start + duration)}});
-  InitiateClosedCaptioning(aSound->name());
+  InitiateClosedCaptioning(captionId);
 }
 
 void LorekitSoundManager::InitiateClosedCaptioning(const std::string& aSoundName) {

@@ -129,6 +129,10 @@ class LorekitSoundManager : public engine::Behaviour {
   void loadCaptions();
   void findCaptionTextBox();
   void warnNoChannel(const std::string& aChannel) const;
+  // The recording of `aSound` in the current language: "Audio/voice.fr.wav" beside
+  // "Audio/voice.wav" when the story has it, else `aSound` itself. Its captions stay those
+  // of `aSound`'s name.
+  engine::AudioClip* recordingInLanguage(engine::AudioClip* aSound);
 };
 
 }  // namespace Brimwood::Lorekit

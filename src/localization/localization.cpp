@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "localization/book_languages.h"
 #include "localization/story_translations.h"
 #include "localization/system_language.h"
 
@@ -59,8 +60,7 @@ void Localization::LocalizeText(engine::Text& aText, const std::string& aId) {
 }
 
 void Localization::Start() {
-  const localization::DeviceLanguage device =
-      localization::deviceLanguage(runtime().platform().device());
+  const localization::DeviceLanguage device = localization::bookDeviceLanguage(*world());
   log().error(device.name);
   log().info(localization::textLanguageLine(device.language));
   localization::stateOf(runtime()).currentLanguage =

@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
+#include "localization/book_languages.h"
 #include "localization/system_language.h"
 
 ENGINE_DEFINE_CLASS(SpriteLocalization, "SpriteLocalization")
@@ -21,8 +22,7 @@ void SpriteLocalization::Update() {
     return;
   }
 
-  const localization::SystemLanguage language =
-      localization::deviceLanguage(runtime().platform().device()).language;
+  const localization::SystemLanguage language = localization::bookDeviceLanguage(*world()).language;
   log().info(localization::spriteLanguageLine(language));
   switch (language) {
     case localization::SystemLanguage::French:

@@ -9,6 +9,8 @@
 #include "engine/resources/story_file.h"
 #include "engine/scene/world.h"
 #include "engine/story/story.h"
+#include "engine/story/story_manifest.h"
+#include "localization/book_languages.h"
 
 namespace localization {
 namespace {
@@ -50,7 +52,17 @@ void validateStoryTranslations(const std::filesystem::path& storyRoot,
     errors.push_back(text.error().message);
     return;
   }
-  auto table = parseTranslationTable(text.value(), kTranslationsFile);
+  std::vector<std::string> ignored;  // the manifest's problems are the loader's to report
+  auto manifest = engine::readStoryManifest(storyRoot, ignored);
+  const auto setting = manifest ? manifest.value().settings.find(kLanguagesSetting)
+                                : std::map<std::string, std::string>::const_iterator{};
+  const std::string written =
+      manifest && setting != manifest.value().settings.end() ? setting->second : std::string();
+  // Which languages the table must hold is unknown while the setting is wrong; that is the
+  // setting's error alone.
+  if (!written.empty() && !parseBookLanguages(written)) return;
+  const auto languages = bookLanguagesOf(written);
+  auto table = parseTranslationTable(text.value(), kTranslationsFile, languages);
   if (!table) errors.push_back(table.error().message);
 }
 
@@ -64,7 +76,8 @@ engine::Result<TranslationTable> readStoryTranslations(engine::World* world) {
   engine::ResourceStore& store = world->resources();
   auto text = findTableText(store);
   if (!text) return text.error();
-  auto table = parseTranslationTable(text.value()->text, kTranslationsFile);
+  auto table = parseTranslationTable(text.value()->text, kTranslationsFile,
+                                     bookLanguagesOf(world->setting(kLanguagesSetting)));
   // The table keeps its own copy of every text.
   store.Release(text.value());
   return table;

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
+#include "localization/book_languages.h"
 #include "localization/system_language.h"
 
 ENGINE_DEFINE_CLASS(test, "test")
@@ -11,7 +12,7 @@ void test::Update() {
   spriteRenderer = renderer;
   if (renderer == nullptr) return;
 
-  switch (localization::deviceLanguage(runtime().platform().device()).language) {
+  switch (localization::bookDeviceLanguage(*world()).language) {
     case localization::SystemLanguage::English:
       renderer->setSprite(sprite_en);
       break;

@@ -83,7 +83,8 @@ std::string languageList() {
 // Reads on past each problem so that all of them are reported at once.
 class TableReader {
  public:
-  explicit TableReader(std::string_view fileName) : file_(fileName) {}
+  TableReader(std::string_view fileName, std::vector<std::string> languages)
+      : file_(fileName), languages_(std::move(languages)) {}
 
   engine::Result<TranslationTable> read(std::string_view jsonText) {
     RepeatedKeyFinder finder;
@@ -148,7 +149,7 @@ class TableReader {
         fail(languagesAt / key, "unknown language; the languages are " + languageList());
     }
     bool complete = true;
-    for (std::string_view language : kLanguageKeys) {
+    for (std::string_view language : languages_) {
       const auto assignments = languages->find(language);
       if (assignments == languages->end()) {
         fail(languagesAt, "the language " + inQuotes(language) + " is missing");
@@ -200,12 +201,12 @@ class TableReader {
   // Every id missing from some languages, once, naming all of them.
   void compareIds(const TranslationTable& table) {
     std::map<std::string, std::string, std::less<>> firstHolder;  // id -> first language
-    for (std::string_view language : kLanguageKeys)
+    for (std::string_view language : languages_)
       for (const auto& [id, text] : table.at(std::string(language)))
         firstHolder.try_emplace(id, std::string(language));
     for (const auto& [id, holder] : firstHolder) {
       std::vector<std::string> missing;
-      for (std::string_view language : kLanguageKeys)
+      for (std::string_view language : languages_)
         if (!table.at(std::string(language)).contains(id)) missing.emplace_back(language);
       if (missing.empty()) continue;
       std::string list;
@@ -221,6 +222,8 @@ class TableReader {
   }
 
   std::string file_;
+  // The languages the book has: each must be in the table, with the same ids.
+  std::vector<std::string> languages_;
   std::vector<std::string> problems_;
   // Where each (language, id) is first assigned, for messages about the id.
   std::map<std::pair<std::string, std::string>, Pointer> firstAssignment_;
@@ -230,7 +233,13 @@ class TableReader {
 
 engine::Result<TranslationTable> parseTranslationTable(std::string_view jsonText,
                                                        std::string_view fileName) {
-  return TableReader(fileName).read(jsonText);
+  return parseTranslationTable(jsonText, fileName, {kLanguageKeys.begin(), kLanguageKeys.end()});
+}
+
+engine::Result<TranslationTable> parseTranslationTable(std::string_view jsonText,
+                                                       std::string_view fileName,
+                                                       std::vector<std::string> languages) {
+  return TableReader(fileName, std::move(languages)).read(jsonText);
 }
 
 engine::Result<TranslationTable> loadTranslationTable(const std::filesystem::path& file) {

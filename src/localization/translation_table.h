@@ -39,6 +39,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/result.h"
 
@@ -61,6 +62,11 @@ inline constexpr std::string_view kTranslationsFile = "Resources/Translations.js
 // whole document.
 engine::Result<TranslationTable> parseTranslationTable(std::string_view jsonText,
                                                        std::string_view fileName);
+// The same for a book of only `languages` (see book_languages.h): those must be there, each
+// with the same ids; the table may hold others too.
+engine::Result<TranslationTable> parseTranslationTable(std::string_view jsonText,
+                                                       std::string_view fileName,
+                                                       std::vector<std::string> languages);
 
 // Reads a table from a file, named in errors by its path.
 engine::Result<TranslationTable> loadTranslationTable(const std::filesystem::path& file);

@@ -39,6 +39,8 @@ void LorekitController::Start() {
   if (kept.size() < allSequences.size()) allSequences = std::move(kept);
   triggerInterestChanged();
   linkMenu();
+  // The page after this one is known from the start: its pictures decode while this one plays.
+  world()->prepareScene(nextSceneName);
   if (allSequences.empty()) {
     GotoNextScene();
     return;

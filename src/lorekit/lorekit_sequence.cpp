@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 #include "engine/reflection/load_context.h"
 #include "engine/resources/story_path.h"
+#include "lorekit/inline_script.h"
 #include "lorekit/lorekit_script_data.h"
 
 ENGINE_DEFINE_CLASS(Brimwood::Lorekit::LorekitSequence, "Brimwood.Lorekit.LorekitSequence")
@@ -11,11 +12,26 @@ namespace Brimwood::Lorekit {
 
 bool LorekitSequence::ValidateLoaded(const LorekitSequence& sequence,
                                      engine::LoadContext& context) {
+  if (!sequence.scriptEvents.empty() && !sequence.assetGUID.empty()) {
+    auto scope = context.at("assetGUID");
+    return context.fail(
+        "the sequence holds its script in \"scriptEvents\" and also names a script asset; "
+        "remove \"assetGUID\" or \"scriptEvents\"");
+  }
   if (sequence.assetGUID.empty()) return true;
   const engine::Status checked = engine::checkStoryPathText(sequence.assetGUID);
   if (checked) return true;
   auto scope = context.at("assetGUID");
   return context.fail("names no script inside the story: " + checked.message());
+}
+
+bool LorekitSequence::StoryForm(const nlohmann::json& aWritten, nlohmann::json& aPlayed,
+                                std::map<std::string, std::string>& aWrittenPlaces) {
+  auto form = inlineSequenceForm(aWritten);
+  if (!form) return false;
+  aPlayed = std::move(form->component);
+  aWrittenPlaces = std::move(form->writtenPlaces);
+  return true;
 }
 
 void LorekitSequence::Initialize() {
@@ -27,12 +43,17 @@ void LorekitSequence::Initialize() {
   cachedObjects.Initialize();
   runtimeObjects = RuntimeTable{};
   engine::World* world = this->world();
-  auto* script =
-      world ? world->resources().Load<LorekitScriptData>(scriptResourcePath(assetGUID)) : nullptr;
-  if (script != nullptr) {
-    std::vector<std::unique_ptr<LorekitEvent>> clones(script->scriptEvents.size());
-    for (size_t i = 0; i < script->scriptEvents.size(); ++i) {
-      const auto& original = script->scriptEvents[i];
+  // An inline script is played like an asset's, from clones of its events.
+  auto* script = !scriptEvents.empty() || world == nullptr
+                     ? nullptr
+                     : world->resources().Load<LorekitScriptData>(scriptResourcePath(assetGUID));
+  const auto* originals = !scriptEvents.empty() ? &scriptEvents
+                          : script != nullptr   ? &script->scriptEvents
+                                                : nullptr;
+  if (originals != nullptr) {
+    std::vector<std::unique_ptr<LorekitEvent>> clones(originals->size());
+    for (size_t i = 0; i < originals->size(); ++i) {
+      const auto& original = (*originals)[i];
       if (original) clones[i] = engine::cloneAsset(*original);
       if (!clones[i]) {
         log().error("There is a broken event in the Lorekit script! It is at position " +
@@ -45,7 +66,7 @@ void LorekitSequence::Initialize() {
     }
     allActions = std::move(clones);
     triggerInterestChanged();
-    world->resources().Release(script);
+    if (script != nullptr) world->resources().Release(script);
   }
   alreadyInitialized = true;
 }

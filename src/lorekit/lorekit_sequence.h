@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class LorekitSequence : public engine::Behaviour {
   static constexpr int kMaxEventsPerUpdate = 100000;
 
   std::string assetGUID;
+  // The script written in the scene instead of a script asset (see inline_script.h); its
+  // events are never run themselves, only their clones.
+  std::vector<std::unique_ptr<LorekitEvent>> scriptEvents;
   // The clones of the script's events; absent until Initialize has found the script. A
   // slot is null where an entry could not be cloned; running passes over it.
   std::optional<std::vector<std::unique_ptr<LorekitEvent>>> allActions;
@@ -49,9 +53,13 @@ class LorekitSequence : public engine::Behaviour {
 
   // The script's path is built from assetGUID, so assetGUID must keep it inside the story.
   static bool ValidateLoaded(const LorekitSequence& sequence, engine::LoadContext& context);
+  // The scene loader's form of a sequence written with its script inline.
+  static bool StoryForm(const nlohmann::json& aWritten, nlohmann::json& aPlayed,
+                        std::map<std::string, std::string>& aWrittenPlaces);
 
   static void DeclareFields(engine::FieldList<LorekitSequence>& fields) {
     fields.stored<&LorekitSequence::assetGUID>("assetGUID")
+        .stored<&LorekitSequence::scriptEvents>("scriptEvents")
         .runtime<&LorekitSequence::allActions>("allActions")
         .runtime<&LorekitSequence::eventIndex>("eventIndex")
         .runtime<&LorekitSequence::alreadyInitialized>("alreadyInitialized")

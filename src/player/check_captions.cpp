@@ -3,6 +3,7 @@
 
 #include "audio/caption_resource.h"
 #include "engine/base/quoted.h"
+#include "engine/story/scene_file.h"
 #include "lorekit/lorekit_sequence.h"
 #include "player/check_names.h"
 #include "player/check_passes.h"
@@ -40,13 +41,46 @@ std::vector<const BoundEntry*> narrationOf(const EventAt& event, const Binding& 
   return played;
 }
 
+constexpr const char* kCaptionBoxTag = "ClosedCaptioning";
+
+// Whether an object of this tree, or one of its children, is tagged `tag`.
+bool treeHasTag(const nlohmann::json& object, const char* tag, int level) {
+  if (!object.is_object() || level > engine::kMaxObjectNesting) return false;
+  if (stringField(object, "tag") == tag) return true;
+  const auto children = object.find("children");
+  if (children == object.end() || !children->is_array()) return false;
+  return std::any_of(children->begin(), children->end(), [&](const nlohmann::json& child) {
+    return treeHasTag(child, tag, level + 1);
+  });
+}
+
+// Whether the page shows captions: it has the caption box, or an earlier page's UI
+// controller object, which stays across scene loads, holds one.
+bool pageHasCaptionBox(const CheckedStory& story, const std::string& sceneName) {
+  for (const std::string& name : story.manifest.scenes) {
+    const auto scene = story.scenes.find(name);
+    if (scene != story.scenes.end()) {
+      const auto objects = scene->second.document().find("objects");
+      if (objects != scene->second.document().end() && objects->is_array()) {
+        for (const auto& root : *objects) {
+          const bool kept = stringField(root, "tag") == "UIController";
+          if ((kept || name == sceneName) && treeHasTag(root, kCaptionBoxTag, 1)) return true;
+        }
+      }
+    }
+    if (name == sceneName) return false;
+  }
+  return false;
+}
+
 // Each narration sound a scene binds to an event that plays it on "voice".
 void checkNarrationCaptions(const CheckedStory& story,
                             const Brimwood::Lorekit::CaptionResource& captions,
                             Findings& findings) {
   std::vector<std::string> captionIds;
   for (const auto& [id, caption] : captions.captions) captionIds.emplace_back(id);
-  forEachScene(story, [&](const std::string&, const JsonFile& scene) {
+  forEachScene(story, [&](const std::string& sceneName, const JsonFile& scene) {
+    bool boxChecked = false;
     const auto& sequenceClass = Brimwood::Lorekit::LorekitSequence::StaticClass();
     forEachComponentOf(scene, sequenceClass, [&](const ComponentAt& sequence) {
       const auto script = story.scripts.find(stringField(sequence.node, "assetGUID"));
@@ -57,7 +91,17 @@ void checkNarrationCaptions(const CheckedStory& story,
         for (const BoundEntry* entry : narrationOf(*event, binding)) {
           const std::string path = stringField(entry->value, "asset");
           const std::string id = assetName(path);
-          if (captions.captions.contains(id)) continue;
+          if (captions.captions.contains(id)) {
+            if (!boxChecked && !pageHasCaptionBox(story, sceneName))
+              findings.warning(scene.path, entry->pointer,
+                               "the narration " + engine::quoted(path) +
+                                   " has captions, but no object of this page is tagged " +
+                                   engine::quoted(kCaptionBoxTag) +
+                                   ", so they show nowhere; add an object with "
+                                   "{\"class\": \"Text\"} and \"tag\": \"ClosedCaptioning\"");
+            boxChecked = true;
+            continue;
+          }
           findings.warning(scene.path, entry->pointer,
                            "the narration " + engine::quoted(path) + " plays on " +
                                engine::quoted(kNarrationChannel) + " but " +

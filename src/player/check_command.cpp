@@ -26,10 +26,12 @@ int runCheck(const CheckOptions& options) {
   const Findings findings = checkStory(options.story);
   const size_t errors = findings.count(Severity::Error);
   const size_t warnings = findings.count(Severity::Warning);
+  const size_t notes = findings.count(Severity::Note);
   if (options.json) {
     nlohmann::json report = {{"story", options.story.string()},
                              {"errors", errors},
                              {"warnings", warnings},
+                             {"notes", notes},
                              {"findings", nlohmann::json::array()}};
     for (const Finding& finding : findings.all())
       report["findings"].push_back(findingJson(finding));
@@ -38,7 +40,8 @@ int runCheck(const CheckOptions& options) {
     for (const Finding& finding : findings.all())
       std::cout << engine::printableLine(findingLine(finding)) << "\n";
     std::cerr << "lorekit check: " << options.story.string() << ": " << plural(errors, "error")
-              << ", " << plural(warnings, "warning") << "\n";
+              << ", " << plural(warnings, "warning")
+              << (notes > 0 ? ", " + plural(notes, "note") : std::string()) << "\n";
   }
   const bool failed = errors > 0 || (options.strict && warnings > 0);
   return failed ? kExitStoryError : kExitPlayed;

@@ -35,30 +35,68 @@ void Findings::errorLine(std::string_view line) {
   error(std::string(line.substr(0, fileEnd)), std::move(pointer), std::string(rest));
 }
 
+void Findings::note(std::string file, std::string pointer, std::string message) {
+  all_.push_back({Severity::Note, std::move(file), std::move(pointer), std::move(message)});
+}
+
 size_t Findings::count(Severity severity) const {
   return static_cast<size_t>(std::count_if(
       all_.begin(), all_.end(), [&](const Finding& f) { return f.severity == severity; }));
 }
 
+namespace {
+
+const char* severityName(Severity severity) {
+  switch (severity) {
+    case Severity::Error:
+      return "error";
+    case Severity::Warning:
+      return "warning";
+    case Severity::Note:
+      return "note";
+  }
+  return "error";
+}
+
+engine::LogLevel logLevelOf(Severity severity) {
+  switch (severity) {
+    case Severity::Error:
+      return engine::LogLevel::Error;
+    case Severity::Warning:
+      return engine::LogLevel::Warning;
+    case Severity::Note:
+      return engine::LogLevel::Info;
+  }
+  return engine::LogLevel::Error;
+}
+
+}  // namespace
+
 std::string findingLine(const Finding& finding, bool withSeverity) {
-  std::string line = finding.file.empty() ? std::string() : finding.file + ": ";
+  std::string line = finding.file;
+  if (!line.empty() && finding.line > 0)
+    line += ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column);
+  if (!line.empty()) line += ": ";
   if (!finding.pointer.empty()) line += finding.pointer + ": ";
-  if (withSeverity && finding.severity == Severity::Warning) line += "warning: ";
+  if (withSeverity && finding.severity != Severity::Error)
+    line += std::string(severityName(finding.severity)) + ": ";
   return line + finding.message;
 }
 
 nlohmann::json findingJson(const Finding& finding) {
-  return {{"severity", finding.severity == Severity::Error ? "error" : "warning"},
-          {"file", finding.file},
-          {"pointer", finding.pointer},
-          {"message", finding.message}};
+  nlohmann::json json = {{"severity", severityName(finding.severity)}, {"file", finding.file}};
+  if (finding.line > 0) {
+    json["line"] = finding.line;
+    json["column"] = finding.column;
+  }
+  json["pointer"] = finding.pointer;
+  json["message"] = finding.message;
+  return json;
 }
 
 void logFindings(const Findings& findings, engine::Log& log) {
   for (const Finding& finding : findings.all())
-    log.write(
-        finding.severity == Severity::Error ? engine::LogLevel::Error : engine::LogLevel::Warning,
-        findingLine(finding, false));
+    log.write(logLevelOf(finding.severity), findingLine(finding, false));
 }
 
 }  // namespace lorekit_player

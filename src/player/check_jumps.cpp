@@ -44,7 +44,12 @@ void checkJumps(const CheckedStory& story, Findings& findings) {
       if (target == event.node.end() || !target->is_number_integer()) return;
       const auto to = target->get<int64_t>();
       const std::string where = pointerTo(event.pointer, "jumpTo");
-      if (to > count) {
+      if (to < 0) {
+        findings.warning(script.path, where,
+                         "jumps to event " + std::to_string(to) +
+                             ": a negative jump goes on to the next event, as if there were no "
+                             "jump; write the index of the event to go to (0 is the first)");
+      } else if (to > count) {
         findings.warning(script.path, where,
                          "jumps to event " + std::to_string(to) + ", past the end of the " +
                              std::to_string(count) + " events; the sequence ends (write " +

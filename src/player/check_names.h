@@ -1,25 +1,18 @@
 #pragma once
 
-// Suggestions for misspelt names: the known name nearest to the one written.
+// Suggestions for misspelt names (see engine/base/closest_name.h), and lists of names for
+// messages.
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "engine/base/closest_name.h"
 
 namespace lorekit_player {
 
-// Edit distance (insertions, deletions, substitutions and swaps of neighbours), byte-wise.
-size_t editDistance(std::string_view a, std::string_view b);
-
-// The known name closest to `written` when it is close enough to be a slip: at most a third of
-// the name's length in edits (at least one, at most three), or equal but for letter case. Never
-// `written` itself.
-std::optional<std::string> closestName(std::string_view written,
-                                       const std::vector<std::string>& known);
-
-// "; did you mean "<name>"?" for the closest known name, or "" when none is close.
-std::string didYouMean(std::string_view written, const std::vector<std::string>& known);
+using engine::closestName;
+using engine::didYouMean;
+using engine::editDistance;
 
 // "a", "\"a\" and \"b\"", "\"a\", \"b\" and \"c\"".
 std::string quotedList(const std::vector<std::string>& names);

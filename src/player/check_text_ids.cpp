@@ -19,7 +19,7 @@ std::vector<std::string> languagesWithout(const localization::TranslationTable& 
   std::vector<std::string> missing;
   for (std::string_view language : localization::kLanguageKeys) {
     const auto texts = table.find(language);
-    if (texts == table.end() || !texts->second.contains(id)) missing.emplace_back(language);
+    if (texts != table.end() && !texts->second.contains(id)) missing.emplace_back(language);
   }
   return missing;
 }
@@ -53,13 +53,12 @@ void checkTextIds(const CheckedStory& story, Findings& findings) {
       }
       const std::vector<std::string> missing = languagesWithout(*story.translations, id);
       if (missing.empty()) return;
-      findings.error(scene.path, where,
-                     "the text id " + engine::quoted(id) + " is not in " +
-                         engine::quoted(tableFile) +
-                         (missing.size() == localization::kLanguageKeys.size()
-                              ? std::string(" in any language")
-                              : " for " + quotedList(missing)) +
-                         didYouMean(id, ids));
+      findings.error(
+          scene.path, where,
+          "the text id " + engine::quoted(id) + " is not in " + engine::quoted(tableFile) +
+              (missing.size() == story.translations->size() ? std::string(" in any language")
+                                                            : " for " + quotedList(missing)) +
+              didYouMean(id, ids));
     });
   });
   if (!story.captionPath || !story.translations) return;

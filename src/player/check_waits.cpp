@@ -80,12 +80,23 @@ void checkWaits(const CheckedStory& story, Findings& findings) {
         if (event.cls->name != wait.className) continue;
         const std::string value = stringField(event.node, "stringToWaitFor");
         if (sent.contains(value)) return;
-        const std::string end = wait.withoutTheValue == nullptr
-                                    ? std::string("so this wait never passes")
-                                    : std::string(wait.withoutTheValue);
-        findings.warning(script.path, pointerTo(event.pointer, "stringToWaitFor"),
-                         "nothing in the story sends " + engine::quoted(value) + ", " + end +
-                             didYouMean(value, sentList));
+        const std::string where = pointerTo(event.pointer, "stringToWaitFor");
+        const std::string message = "nothing in the story sends " + engine::quoted(value) + ", ";
+        // A wait a tap or its seconds end is fine as written, unless the value is a slip.
+        const std::string slip = didYouMean(value, sentList);
+        if (wait.withoutTheValue == nullptr || !slip.empty()) {
+          findings.warning(script.path, where,
+                           message +
+                               (wait.withoutTheValue == nullptr ? "so this wait never passes"
+                                                                : wait.withoutTheValue) +
+                               slip +
+                               (slip.empty() ? "; send it from a LorekitTriggerOnClick's "
+                                               "\"aValue\" or a LorekitDragReceiver's "
+                                               "\"lorekitTrigger\", or fix the value"
+                                             : ""));
+        } else {
+          findings.note(script.path, where, message + wait.withoutTheValue);
+        }
       }
     });
   }

@@ -6,6 +6,9 @@
 #include "engine/resources/story_file.h"
 #include "engine/resources/story_json.h"
 #include "engine/story/scene_file.h"
+#include "localization/book_languages.h"
+#include "lorekit/inline_script.h"
+#include "lorekit/lorekit_sequence.h"
 
 namespace lorekit_player {
 namespace {
@@ -18,7 +21,7 @@ std::optional<JsonFile> readJson(const fs::path& root, const std::string& storyP
   if (!text) return std::nullopt;
   auto document = engine::parseJsonDocument(text.value(), storyPath);
   if (!document) return std::nullopt;
-  return JsonFile{storyPath, std::move(document.value())};
+  return JsonFile{storyPath, std::move(document.value()), "/scriptEvents"};
 }
 
 bool endsWith(const std::string& text, std::string_view end) {
@@ -70,7 +73,47 @@ bool looksLikeTypedReference(const nlohmann::json& value) {
   return true;
 }
 
+// Puts each sequence of the scene that holds its script inline into its played form, and the
+// script among the story's scripts.
+void readInlineScripts(JsonFile& scene, CheckedStory& story) {
+  struct Found {
+    std::string pointer;
+    Brimwood::Lorekit::InlineSequenceForm form;
+  };
+  std::vector<Found> found;
+  forEachComponentOf(scene, Brimwood::Lorekit::LorekitSequence::StaticClass(),
+                     [&](const ComponentAt& sequence) {
+                       if (auto form = Brimwood::Lorekit::inlineSequenceForm(sequence.node))
+                         found.push_back({sequence.pointer, std::move(*form)});
+                     });
+  if (found.empty()) return;
+  auto played = std::make_shared<nlohmann::json>(scene.document());
+  for (Found& each : found) {
+    const std::string key = scene.path + "#" + each.pointer;
+    each.form.component["assetGUID"] = key;
+    auto events = std::make_shared<nlohmann::json>(
+        nlohmann::json{{"scriptEvents", each.form.component["scriptEvents"]}});
+    story.scripts.emplace(key,
+                          JsonFile{scene.path, std::move(events), each.pointer + "/scriptEvents"});
+    (*played)[nlohmann::json::json_pointer(each.pointer)] = std::move(each.form.component);
+    for (const auto& [made, written] : each.form.writtenPlaces)
+      story.writtenPlaces[scene.path].emplace_back(each.pointer + made, each.pointer + written);
+  }
+  scene.parsed = std::move(played);
+}
+
 }  // namespace
+
+std::string writtenPlace(const CheckedStory& story, const std::string& file,
+                         const std::string& pointer) {
+  const auto places = story.writtenPlaces.find(file);
+  if (places == story.writtenPlaces.end()) return pointer;
+  for (const auto& [made, written] : places->second) {
+    if (pointer == made || (pointer.starts_with(made) && pointer[made.size()] == '/'))
+      return written + pointer.substr(made.size());
+  }
+  return pointer;
+}
 
 CheckedStory readCheckedStory(const fs::path& root) {
   CheckedStory story;
@@ -78,8 +121,10 @@ CheckedStory readCheckedStory(const fs::path& root) {
   std::vector<std::string> ignored;  // the story loader reports them
   if (auto manifest = engine::readStoryManifest(root, ignored)) story.manifest = manifest.value();
   for (const auto& scene : story.manifest.scenes) {
-    if (auto file = readJson(root, engine::sceneFilePath(scene), engine::kSceneFileLimit))
+    if (auto file = readJson(root, engine::sceneFilePath(scene), engine::kSceneFileLimit)) {
+      readInlineScripts(*file, story);
       story.scenes.emplace(scene, std::move(*file));
+    }
   }
   for (const std::string& path : storyFiles(root)) {
     if (path.starts_with(kScriptFolder) && endsWith(path, kScriptSuffix) &&
@@ -106,7 +151,10 @@ CheckedStory readCheckedStory(const fs::path& root) {
   }
   const std::string tablePath(localization::kTranslationsFile);
   if (auto text = engine::readStoryFile(root, tablePath, engine::kTranslationTableLimit)) {
-    if (auto table = localization::parseTranslationTable(text.value(), tablePath))
+    const auto setting = story.manifest.settings.find(localization::kLanguagesSetting);
+    const auto languages = localization::bookLanguagesOf(
+        setting != story.manifest.settings.end() ? setting->second : std::string());
+    if (auto table = localization::parseTranslationTable(text.value(), tablePath, languages))
       story.translations = std::move(table.value());
   }
   return story;
@@ -141,7 +189,7 @@ void forEachEvent(const JsonFile& script, const std::function<void(const EventAt
     const auto& node = (*events)[i];
     const engine::ClassInfo* cls =
         node.is_object() ? engine::findClass(stringField(node, "class")) : nullptr;
-    f(EventAt{node, pointerTo("/scriptEvents", i), i, cls});
+    f(EventAt{node, pointerTo(script.eventsPointer, i), i, cls});
   }
 }
 

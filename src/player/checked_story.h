@@ -27,6 +27,10 @@ struct JsonFile {
   // Shared with the story loader, which parsed the same file (see engine::StoryReadOnce).
   std::shared_ptr<const nlohmann::json> parsed;
   const nlohmann::json& document() const { return *parsed; }
+  // Where the events sit in the file: a script asset's "/scriptEvents", or a sequence's own
+  // for a script written in a scene ("/objects/1/components/0/scriptEvents").
+  std::string eventsPointer = "/scriptEvents";
+  bool isInline() const { return eventsPointer != "/scriptEvents"; }
 };
 
 struct CheckedStory {
@@ -34,8 +38,14 @@ struct CheckedStory {
   engine::StoryManifest manifest;
   // By scene name, for the scenes of the manifest whose file parses.
   std::map<std::string, JsonFile> scenes;
-  // By assetGUID: every "Resources/Lorekit/<assetGUID>_Resource.json" that parses.
+  // By assetGUID: every "Resources/Lorekit/<assetGUID>_Resource.json" that parses, and every
+  // script written in a scene, under the key its sequence is given here (its scene file's path,
+  // "#" and the sequence's pointer). The scenes above hold such a sequence in the form it
+  // plays: its references by name, its bindings made from them, and that key as assetGUID.
   std::map<std::string, JsonFile> scripts;
+  // For each file, the places the played form of its inline scripts made up, and where they
+  // were written; findings at a made-up place are reported where it was written.
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> writtenPlaces;
   // Every "*.anim.json" of the story.
   std::vector<JsonFile> animationClips;
   // Every sound file of the story, by asset name (file name without extension).
@@ -91,6 +101,10 @@ struct Binding {
 };
 // The bindings of a sequence component, as far as they are written as they should be.
 std::vector<Binding> bindingsOf(const ComponentAt& sequence);
+
+// The place a finding at `pointer` of `file` has in the text (see writtenPlaces).
+std::string writtenPlace(const CheckedStory& story, const std::string& file,
+                         const std::string& pointer);
 
 // The first event of the script with this eventGuid.
 std::optional<EventAt> eventWithId(const JsonFile& script, const std::string& eventId);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/scene/world.h"
+
 namespace lorekit_player {
 namespace {
 
@@ -63,31 +65,66 @@ uint64_t DurationHistogram::percentile(double percent) const {
   return max_;
 }
 
-FrameStats::FrameStats(Clock::time_point runStarted, Measure measure)
-    : runStarted_(runStarted), measure_(measure), frameStarted_(runStarted) {}
+FrameStats::FrameStats(Clock::time_point runStarted, Measure measure,
+                       const engine::Display* display)
+    : runStarted_(runStarted), measure_(measure), frameStarted_(runStarted), display_(display) {}
 
 void FrameStats::frameStarting() {
   frameStarted_ = Clock::now();
 }
 
-void FrameStats::framePresented(const engine::World&, uint64_t, double) {
+void FrameStats::framePresented(const engine::World& world, uint64_t, double) {
+  if (display_ != nullptr) {
+    if (display_->framesPresented() == shownByDisplay_) return;
+    shownByDisplay_ = display_->framesPresented();
+  }
   const Clock::time_point now = Clock::now();
   if (!firstShown_) firstShown_ = now - runStarted_;
   const bool interval = measure_ == Measure::Interval && lastShown_;
-  frameTimes_.add(nanosecondsOf(now - (interval ? *lastShown_ : frameStarted_)));
+  const uint64_t took = nanosecondsOf(now - (interval ? *lastShown_ : frameStarted_));
+  frameTimes_.add(took);
   lastShown_ = now;
+  if (world.activeSceneName() != scene_) {
+    if (!scene_.empty()) {
+      ++pageChanges_;
+      framesIntoPage_ = 0;
+    }
+    scene_ = world.activeSceneName();
+  }
+  // The same number of frames further into the page measure the run's own unevenness.
+  if (framesIntoPage_ < kFramesAroundPageChange) {
+    longestPageGap_ = std::max(longestPageGap_, took);
+  } else if (framesIntoPage_ >= 2 * kFramesAroundPageChange &&
+             framesIntoPage_ < 3 * kFramesAroundPageChange) {
+    longestMidPageGap_ = std::max(longestMidPageGap_, took);
+  }
+  if (framesIntoPage_ < 3 * kFramesAroundPageChange) ++framesIntoPage_;
 }
 
 std::vector<std::string> FrameStats::report() const {
   if (!firstShown_) return {"stats: no frame was shown"};
+  const uint64_t median = frameTimes_.percentile(50);
+  auto timesMedian = [median](uint64_t gap) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx",
+                  median > 0 ? static_cast<double>(gap) / static_cast<double>(median) : 0.0);
+    return std::string(text);
+  };
   const char* what = measure_ == Measure::Compute ? "wall time to compute each frame"
                                                   : "time from one shown frame to the next";
-  return {"stats: first frame shown " + milliseconds(nanosecondsOf(*firstShown_)) + " after start",
-          "stats: " + std::to_string(frameTimes_.count()) + " frames, " + what + ": p50 " +
-              milliseconds(frameTimes_.percentile(50)) + ", p95 " +
-              milliseconds(frameTimes_.percentile(95)) + ", p99 " +
-              milliseconds(frameTimes_.percentile(99)) + ", max " +
-              milliseconds(frameTimes_.max())};
+  std::vector<std::string> lines{
+      "stats: first frame shown " + milliseconds(nanosecondsOf(*firstShown_)) + " after start",
+      "stats: " + std::to_string(frameTimes_.count()) + " frames, " + what + ": p50 " +
+          milliseconds(frameTimes_.percentile(50)) + ", p95 " +
+          milliseconds(frameTimes_.percentile(95)) + ", p99 " +
+          milliseconds(frameTimes_.percentile(99)) + ", max " + milliseconds(frameTimes_.max())};
+  if (display_ != nullptr)
+    lines.push_back("stats: " + std::to_string(pageChanges_) +
+                    " page changes, longest time between shown frames around one: " +
+                    milliseconds(longestPageGap_) + " (" + timesMedian(longestPageGap_) +
+                    " the p50); over as many frames mid-page: " + milliseconds(longestMidPageGap_) +
+                    " (" + timesMedian(longestMidPageGap_) + ")");
+  return lines;
 }
 
 }  // namespace lorekit_player

@@ -3,27 +3,22 @@
 #include <iostream>
 #include <map>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <CLI/CLI.hpp>
 
 #include "player/bundle_command.h"
 #include "player/check_command.h"
+#include "player/command_suggestion.h"
 #include "player/graph_command.h"
+#include "player/heap_settings.h"
+#include "player/new_book.h"
 #include "player/number_option.h"
 #include "player/play_options.h"
 #include "player/screenshot_option.h"
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-  // Start-up decodes big pictures and sounds through short-lived buffers of several megabytes.
-  // By default glibc maps each one afresh and unmaps it when freed, so every one is faulted in
-  // page by page again; keeping them on the heap lets the next one reuse the pages.
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-#endif
+  // Start-up decodes big pictures and sounds through short-lived buffers of several megabytes:
+  // they stay on the heap until the first frame is shown (see heap_settings.h).
+  lorekit_player::useStartupHeapSettings();
   using namespace lorekit_player;
   CLI::App app{"Lorekit: plays interactive, narrated picture books."};
   app.require_subcommand(1);
@@ -74,6 +69,10 @@ int main(int argc, char** argv) {
   auto* memoryOption = play->add_option("--memory-mb", memoryMb,
                                         "The device's memory in megabytes (headless default 2048)")
                            ->check(wholeNumberFrom(1, PlayOptions::kMaxMemoryMb));
+  play->add_option("--kept-assets-mb", options.keptAssetsMb,
+                   "Megabytes of decoded pictures and sounds kept for pages no longer shown "
+                   "(default 0: a page change frees all the new page does not use)")
+      ->check(wholeNumberFrom(0, PlayOptions::kMaxMemoryMb));
   std::string webFolder;
   auto* webFolderOption =
       play->add_option("--web-folder", webFolder,
@@ -144,10 +143,27 @@ int main(int argc, char** argv) {
       "-o,--output", graphOutput, "Write to FILE (SVG through Graphviz when it ends in .svg)");
   graph->add_flag("--svg", graphOptions.svg, "Draw SVG through Graphviz's dot");
 
+  std::string newFolder;
+  CLI::App* newCommand =
+      app.add_subcommand("new", "Write a small book that plays into a new folder");
+  newCommand->add_option("DIR", newFolder, "The folder to write (it must not exist, or be empty)")
+      ->required();
+
   // `lorekit --help` and the help of every command print the same: every command's options.
   app.set_help_flag();
   app.add_flag_callback(
       "-h,--help", [&] { throw CLI::CallForHelp(); }, "Print this help and exit");
+
+  // CLI11 would answer only that a subcommand is required.
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (!first.starts_with('-')) {
+    bool known = false;
+    for (const CommandName& command : lorekitCommands()) known = known || first == command.name;
+    if (!known) {
+      std::cerr << noSuchCommand(first);
+      return kExitUsage;
+    }
+  }
 
   try {
     app.parse(argc, argv);
@@ -156,7 +172,8 @@ int main(int argc, char** argv) {
               << play->help("lorekit") << "\n"
               << check->help("lorekit") << "\n"
               << graph->help("lorekit") << "\n"
-              << bundleCommand->help("lorekit");
+              << bundleCommand->help("lorekit") << "\n"
+              << newCommand->help("lorekit");
     return 0;
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
@@ -171,6 +188,7 @@ int main(int argc, char** argv) {
     return runGraph(graphOptions);
   }
   if (bundleCommand->parsed()) return packStoryBundles(bundle);
+  if (newCommand->parsed()) return runNew(newFolder);
   options.story = story;
   if (*startSceneOption) options.startScene = startScene;
   if (*secondsOption) options.seconds = seconds;

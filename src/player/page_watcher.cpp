@@ -41,10 +41,12 @@ void PageWatcher::watchPage(const std::string& scene) {
   auto document = text ? engine::parseJsonDocument(text.value(), paths.front())
                        : engine::Result<engine::SharedJson>(text.error());
   if (document) {
-    const JsonFile file{paths.front(), std::move(document.value())};
+    const JsonFile file{paths.front(), std::move(document.value()), "/scriptEvents"};
     forEachComponentOf(file, Brimwood::Lorekit::LorekitSequence::StaticClass(),
                        [&](const ComponentAt& sequence) {
-                         paths.push_back(scriptFilePath(stringField(sequence.node, "assetGUID")));
+                         // A script written in the scene is watched with the scene file.
+                         const std::string guid = stringField(sequence.node, "assetGUID");
+                         if (!guid.empty()) paths.push_back(scriptFilePath(guid));
                        });
   }
   files_.clear();

@@ -29,6 +29,9 @@ struct PlayOptions {
   std::optional<uint64_t> memoryMb;
   // A terabyte: more than any device has, and far from overflowing a count of bytes.
   static constexpr uint64_t kMaxMemoryMb = 1024 * 1024;
+  // Megabytes that pictures and sounds of pages no longer shown may keep decoded (so a page
+  // turned back to shows at once); none by default.
+  uint64_t keptAssetsMb = 0;
   // Headless downloads come from this folder (<folder>/<host>/<path>) instead of loopback
   // servers.
   std::optional<std::filesystem::path> webFolder;

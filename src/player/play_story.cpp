@@ -21,6 +21,7 @@
 #include "player/check_names.h"
 #include "player/device_options.h"
 #include "player/frame_stats.h"
+#include "player/heap_settings.h"
 #include "player/play_options.h"
 #include "player/run_length.h"
 #include "player/screenshot_schedule.h"
@@ -212,13 +213,18 @@ int playStory(const PlayOptions& options) {
   std::unique_ptr<engine::Platform> platform =
       choosePlatform(options, files.manifest, headlessFacts.value(), mixerRate);
   const bool fixedStep = platform->name() == "headless";
+  const engine::Display* window = fixedStep ? nullptr : &platform->display();
   std::optional<FrameStats> stats;
   if (options.stats)
-    stats.emplace(started,
-                  fixedStep ? FrameStats::Measure::Compute : FrameStats::Measure::Interval);
+    stats.emplace(started, fixedStep ? FrameStats::Measure::Compute : FrameStats::Measure::Interval,
+                  window);
   StoryPlayback playback(files.manifest, std::move(files.checkedAssets), std::move(platform),
                          options, std::move(files.timeline),
                          traceFile.isOpen() ? traceFile.sink() : engine::TraceSink{});
+  engine::ResourceStore& assets = playback.runtime().world().resources();
+  // Pictures are decoded only where frames are drawn, so only there are they decoded ahead.
+  assets.setPreparesAhead(playback.runtime().platform().display().draws());
+  assets.setKeptAssetBudget(static_cast<std::size_t>(options.keptAssetsMb) * 1024 * 1024);
   std::optional<ScreenshotSchedule> screenshots;
   if (!options.screenshots.empty())
     screenshots.emplace(options.screenshots,
@@ -251,6 +257,8 @@ int playStory(const PlayOptions& options) {
   // Frame times first, so the screenshots' drawing does not count in them.
   if (stats) loop.observers.push_back(&*stats);
   if (screenshots) loop.observers.push_back(&*screenshots);
+  SteadyHeapAfterFirstFrame steadyHeap;
+  loop.observers.push_back(&steadyHeap);
 
   if (!playback.start(loop.frames)) return kExitStoryError;
   readOnce.reset();

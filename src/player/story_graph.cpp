@@ -145,7 +145,12 @@ class GraphWriter {
           reference == container.end() ? nullptr : findSequence(sequences, *reference);
       if (sequence == nullptr) continue;  // dropped when the scene starts
       const std::string prefix = page + "_s" + std::to_string(sequenceCount_++);
-      std::string title = "sequence " + stringField(sequence->node, "assetGUID");
+      const auto script = story_.scripts.find(stringField(sequence->node, "assetGUID"));
+      const bool inlineScript = script != story_.scripts.end() && script->second.isInline();
+      const std::string id = stringField(sequence->node, "$id");
+      std::string title = inlineScript ? "sequence " + (id.empty() ? sequence->objectName : id) +
+                                             " (script in the scene)"
+                                       : "sequence " + stringField(sequence->node, "assetGUID");
       if (container.value("instantiate", false)) title += " (template)";
       const auto behavior = container.find("behavior");
       if (behavior != container.end() && (*behavior == "Destroy" || *behavior == 1))

@@ -114,6 +114,7 @@ StoryPlayback::StoryPlayback(const engine::StoryManifest& manifest,
     }
   }
   if (options.watch) watcher_.emplace(options.story);
+  stuckWatch_.emplace(timelineValues_);
   if (options.monkeySeed)
     monkey_.emplace(engine::MonkeySettings{*options.monkeySeed, options.monkeyBackKeys});
   logToken_ = runtime_.log().addSink([this](engine::LogLevel level, std::string_view message) {
@@ -163,6 +164,7 @@ engine::FrameLoopSettings StoryPlayback::loopSettings(engine::FrameLoopSettings 
   if (scriptedInput_) settings.extraInput.push_back(&*scriptedInput_);
   if (watcher_) settings.extraInput.push_back(&*watcher_);
   if (monkey_) settings.extraInput.push_back(&*monkey_);
+  settings.extraInput.push_back(&*stuckWatch_);
   return settings;
 }
 

@@ -21,6 +21,7 @@
 #include "player/page_watcher.h"
 #include "player/play_options.h"
 #include "player/repeated_lines.h"
+#include "player/stuck_page_watch.h"
 
 namespace lorekit_player {
 
@@ -65,6 +66,7 @@ class StoryPlayback {
   // The trigger values the timeline sends: the story check counts them as sent.
   std::set<std::string> timelineValues_;
   std::optional<engine::MonkeyInput> monkey_;
+  std::optional<StuckPageWatch> stuckWatch_;
   int logToken_ = 0;
   uint64_t framesPlayed_ = 0;
 };

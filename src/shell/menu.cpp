@@ -228,6 +228,8 @@ void Menu::RefreshMainMenuMark() {
 }
 
 engine::Routine Menu::CloseMenuSceneChange(std::string aSceneName, std::string aAssetBundle) {
+  // The chosen page decodes while the menu closes.
+  world()->prepareScene(aSceneName);
   return closeMenu(SceneChange{std::move(aSceneName), std::move(aAssetBundle)});
 }
 

@@ -3,6 +3,8 @@
 // the suite.
 
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +12,17 @@
 #include "e2e/run_player.h"
 
 namespace {
+
+// The check's lines are the player's with the line and column after the file
+// ("file:2:3: /pointer: ..."); the player's log gives the file and pointer only.
+std::string withoutLineAndColumn(const std::string& text) {
+  static const std::regex place(R"(^([^:]+):\d+:\d+: )");
+  std::istringstream lines(text);
+  std::string out;
+  for (std::string line; std::getline(lines, line);)
+    out += std::regex_replace(line, place, "$1: ", std::regex_constants::format_first_only) + "\n";
+  return out;
+}
 
 using ::testing::HasSubstr;
 
@@ -75,7 +88,7 @@ TEST(AnimationFaults, AClipTooShortOrAStateTooFastIsRefusedByPlayAndCheckAlike) 
     const auto check = e2e::runPlayer({"check", story.path()}, false, {}, kDeadlineSeconds);
     ASSERT_FALSE(check.timedOut);
     EXPECT_EQ(check.exitCode, 1) << check.err;
-    EXPECT_EQ(check.out, line + "\n");
+    EXPECT_EQ(withoutLineAndColumn(check.out), line + "\n");
   }
 }
 
@@ -121,7 +134,7 @@ TEST(AnimationFaults, EveryProblemOfABrokenClipIsItsOwnLineInTheClipsFile) {
   const auto check = e2e::runPlayer({"check", story.path()}, false, {}, kDeadlineSeconds);
   ASSERT_FALSE(check.timedOut);
   EXPECT_EQ(check.exitCode, 1);
-  EXPECT_EQ(check.out, expected);
+  EXPECT_EQ(withoutLineAndColumn(check.out), expected);
 
   const auto play = e2e::runPlayer({"play", story.path(), "--headless", "--seconds", "1"}, false,
                                    {}, kDeadlineSeconds);

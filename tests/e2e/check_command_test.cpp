@@ -1,5 +1,6 @@
 // `lorekit check` on a small clean story and on copies of it with one mistake each.
 
+#include <algorithm>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -102,7 +103,7 @@ TEST(StoryCheck, EachMistakeIsReportedWithItsFileAndPlace) {
        "warning",
        captions,
        "",
-       "line 3: the caption \"helo\" belongs to no sound of the story"},
+       "the caption \"helo\" belongs to no sound of the story"},
       {"narration without its caption",
        {{captions, R"(id="hello")", R"(id="helo")"}},
        "warning",
@@ -212,11 +213,12 @@ TEST(StoryCheck, TheTranslationTableAndTheXmlReportEveryProblemAtOnce) {
   const auto run = e2e::runPlayer({"check", story.path().string()}, false);
 
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.out, HasSubstr("Resources/Translations.json: /languages/french/1/1: the text "
-                                 "must be a string\n"));
-  EXPECT_THAT(run.out, HasSubstr("Resources/Translations.json: /languages/spanish/1/0: the id "
+  EXPECT_THAT(run.out,
+              HasSubstr("Resources/Translations.json:4:55: /languages/french/1/1: the text "
+                        "must be a string\n"));
+  EXPECT_THAT(run.out, HasSubstr("Resources/Translations.json:6:48: /languages/spanish/1/0: the id "
                                  "must not be empty\n"));
-  EXPECT_THAT(run.out, HasSubstr("Resources/Strings.xml: not well-formed XML at byte "));
+  EXPECT_THAT(run.out, HasSubstr("Resources/Strings.xml:3:3: not well-formed XML at byte "));
   EXPECT_THAT(run.out, HasSubstr("(line 3, column "));
   EXPECT_THAT(run.err, HasSubstr(": 3 errors, 0 warnings"));
 }
@@ -235,15 +237,21 @@ TEST(StoryCheck, WarningsFailOnlyWhenStrictAndJsonGivesEachFindingsParts) {
   EXPECT_EQ(strict.exitCode, 1);
   EXPECT_EQ(plain.document["errors"], 0);
   EXPECT_EQ(plain.document["warnings"], 1);
-  const nlohmann::json expected = {
-      {"severity", "warning"},
-      {"file", "Resources/Lorekit/hello_Resource.json"},
-      {"pointer", "/scriptEvents/1/stringToWaitFor"},
-      {"message", "nothing in the story sends \"gong\", so this wait never passes"}};
+  const std::string message =
+      "nothing in the story sends \"gong\", so this wait never passes; send it from a "
+      "LorekitTriggerOnClick's \"aValue\" or a LorekitDragReceiver's \"lorekitTrigger\", or "
+      "fix the value";
+  const nlohmann::json expected = {{"severity", "warning"},
+                                   {"file", "Resources/Lorekit/hello_Resource.json"},
+                                   {"line", 5},
+                                   {"column", 62},
+                                   {"pointer", "/scriptEvents/1/stringToWaitFor"},
+                                   {"message", message}};
   EXPECT_EQ(plain.document["findings"], nlohmann::json::array({expected}));
   EXPECT_EQ(text.out,
-            "Resources/Lorekit/hello_Resource.json: /scriptEvents/1/stringToWaitFor: warning: "
-            "nothing in the story sends \"gong\", so this wait never passes\n");
+            "Resources/Lorekit/hello_Resource.json:5:62: /scriptEvents/1/stringToWaitFor: "
+            "warning: " +
+                message + "\n");
 }
 
 TEST(StoryCheck, WhatThePlayerRefusesIsAnErrorOfTheCheckToo) {
@@ -256,11 +264,84 @@ TEST(StoryCheck, WhatThePlayerRefusesIsAnErrorOfTheCheckToo) {
 
   EXPECT_EQ(report.exitCode, 1);
   ASSERT_FALSE(report.document["findings"].empty());
-  EXPECT_EQ(report.document["findings"][0],
-            nlohmann::json({{"severity", "error"},
-                            {"file", "scenes/02_Bye.json"},
-                            {"pointer", "/objects/1/components/0/class"},
-                            {"message", "unknown class \"LorekitSequense\""}}));
+  // The class's own finding only: not also the controller's reference to the sequence.
+  EXPECT_EQ(
+      report.document["findings"],
+      nlohmann::json::array(
+          {{{"severity", "error"},
+            {"file", "scenes/02_Bye.json"},
+            {"line", 15},
+            {"column", 23},
+            {"pointer", "/objects/1/components/0/class"},
+            {"message", "unknown class \"LorekitSequense\"; did you mean \"LorekitSequence\"?"}}}));
+}
+
+TEST(StoryCheck, SlipsInNamesGetSuggestionsAndNoFollowOnFindings) {
+  struct Case {
+    const char* what;
+    Edit edit;
+    const char* expected;  // the only line of the report
+  };
+  const char* hello = "scenes/01_Hello.json";
+  const Case cases[] = {
+      {"a class name",
+       {hello, R"({"class": "Text"}, {"class": "Localization")",
+        R"({"class": "Txt"}, {"class": "Localization")"},
+       "scenes/01_Hello.json:41:23: /objects/4/components/0/class: unknown class \"Txt\"; did "
+       "you mean \"Text\"?"},
+      {"a field name in another case",
+       {hello, R"("aValue": "bell")", R"("avalue": "bell")"},
+       "scenes/01_Hello.json:36:44: /objects/3/components/1/avalue: unknown field \"avalue\" "
+       "for LorekitTriggerOnClick; did you mean \"aValue\"?"},
+      {"an id",
+       {hello, R"({"keyList": ["lamp"], "valueList": ["lamp"]})",
+        R"({"keyList": ["lamp"], "valueList": ["lmp"]})"},
+       "scenes/01_Hello.json:25:51: /objects/1/components/0/cachedObjects/valueList/1/valueList/0: "
+       "no object or component with id \"lmp\" in this file; did you mean \"lamp\"?"},
+      {"an asset path",
+       {hello, R"({"asset": "Audio/hello.wav"})", R"({"asset": "Audio/helo.wav"})"},
+       "scenes/01_Hello.json:24:56: /objects/1/components/0/cachedObjects/valueList/0/valueList/0: "
+       "asset file \"Audio/helo.wav\" does not exist; did you mean \"Audio/hello.wav\"?"},
+      {"a sender's class: no finding of the value it would send",
+       {hello, R"("class": "LorekitTriggerOnClick")", R"("class": "LorekitTriggerOnClik")"},
+       "scenes/01_Hello.json:36:10: /objects/3/components/1/class: unknown class "
+       "\"LorekitTriggerOnClik\"; did you mean \"LorekitTriggerOnClick\"?"},
+      {"a trailing comma: no finding of what the scene sends",
+       {hello, R"({"class": "LorekitTriggerOnClick", "aValue": "bell"})",
+        R"({"class": "LorekitTriggerOnClick", "aValue": "bell"},)"},
+       "scenes/01_Hello.json:37:7: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    story_test::TempDir story("slipped");
+    story_test::copyStory(kFixture, story.path());
+    applyEdit(story.path(), c.edit);
+
+    const auto run = e2e::runPlayer({"check", story.path().string()}, false);
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.out, testing::StartsWith(c.expected)) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+  }
+}
+
+TEST(StoryCheck, AWaitATapEndsIsANoteThatStrictLetsPass) {
+  story_test::TempDir story("noted");
+  story_test::copyStory(kFixture, story.path());
+  applyEdit(
+      story.path(),
+      {"Resources/Lorekit/hello_Resource.json",
+       R"("class": "WaitForString", "eventGuid": "wait-for-bell", "stringToWaitFor": "bell")",
+       R"("class": "WaitForStringOrClick", "eventGuid": "wait-for-bell", "stringToWaitFor": "tap-only")"});
+
+  const Report strict = checkJson(story.path(), {"--strict"});
+
+  EXPECT_EQ(strict.exitCode, 0) << strict.document.dump(2);
+  EXPECT_EQ(strict.document["warnings"], 0);
+  EXPECT_EQ(strict.document["notes"], 1);
+  EXPECT_EQ(strict.document["findings"][0]["severity"], "note");
+  EXPECT_EQ(strict.document["findings"][0]["message"],
+            "nothing in the story sends \"tap-only\", only a tap ends it");
 }
 
 }  // namespace

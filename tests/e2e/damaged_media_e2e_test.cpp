@@ -75,9 +75,9 @@ TEST(DamagedMedia, TheCheckCommandDecodesInFullAndFindsBothFiles) {
   writeStory(story);
   const auto run = e2e::runPlayer({"check", story.path().string()}, false);
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_THAT(run.out, HasSubstr("scenes/Main.json: /objects/1/components/0/sprite: "
+  EXPECT_THAT(run.out, HasSubstr("scenes/Main.json:5:51: /objects/1/components/0/sprite: "
                                  "Sprites/broken.png: not a readable PNG image ("));
-  EXPECT_THAT(run.out, HasSubstr("scenes/Main.json: /objects/2/components/0/clip: "
+  EXPECT_THAT(run.out, HasSubstr("scenes/Main.json:7:8: /objects/2/components/0/clip: "
                                  "Audio/broken.ogg: Ogg Vorbis stream holds no decodable audio"));
 }
 

@@ -105,7 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "/nonexistent/lorekit-story"},
         UsageCase{"NoStoryFolder", {"play", "--headless"}, "", 2, "STORY_DIR"},
-        UsageCase{"NoCommand", {}, "", 2, "subcommand"},
+        UsageCase{"NoCommand", {}, "", 2, "a command is required\nCommands:\n  play"},
+        UsageCase{"MisspeltCommand",
+                  {"chek", "STORY"},
+                  "",
+                  2,
+                  "unknown command \"chek\"; did you mean \"check\"?\nCommands:\n"},
+        UsageCase{"UnknownCommand", {"make", "x"}, "", 2, "  graph   draw a story's"},
+        UsageCase{"StoryFolderWithoutCommand",
+                  {"STORY"},
+                  "",
+                  2,
+                  "is a folder, not a command; to play it: lorekit play "},
         UsageCase{"UnknownOption", {"play", "STORY", "--loud"}, "", 2, "--loud"},
         UsageCase{"ZeroFps", {"play", "STORY", "--headless", "--fps", "0"}, "", 2, "--fps"},
         UsageCase{"NegativeSeconds",
@@ -214,7 +225,11 @@ TEST(PlayerExit, AStoryThatKeepsWaitingStillPlaysToTheEndAndExitsZero) {
   // Only the input timeline of the documented run rings the bell.
   EXPECT_EQ(run.err,
             "Resources/Lorekit/bedtime_Resource.json: /scriptEvents/1/stringToWaitFor: nothing in "
-            "the story sends \"bell\", so this wait never passes\n");
+            "the story sends \"bell\", so this wait never passes; send it from a "
+            "LorekitTriggerOnClick's \"aValue\" or a LorekitDragReceiver's \"lorekitTrigger\", or "
+            "fix the value\n"
+            "nothing can end this wait: the controller \"bedtime\" waits for \"bell\" (event 1 of "
+            "the script \"bedtime\"), and nothing on this page can send it any more\n");
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.back()["type"], "end");
   EXPECT_EQ(run.trace.back()["scene"], "01_Bedtime");

@@ -11,18 +11,44 @@
 ENGINE_DEFINE_CLASS(engine::AudioClip, "engine.AudioClip")
 
 namespace engine {
+
+// A decoded sound and the warnings its decoding gave.
+struct DecodedClip {
+  Result<std::shared_ptr<const AudioClipData>> clip = Error{""};
+  std::vector<std::string> warnings;
+};
+
 namespace {
+
+// The decoded clip, converted to `rate`, with what went wrong on the way; touches nothing
+// shared, so it may run on a worker thread.
+DecodedClip decodeQuietly(const std::string& bytes, std::string_view source, int rate) {
+  DecodedClip out;
+  AudioDecodeResult decoded = decodeAudio(bytesOf(bytes), source);
+  if (!decoded) {
+    out.clip = Error{decoded.error};
+    return out;
+  }
+  if (!decoded.warning.empty()) out.warnings.push_back(decoded.warning);
+  ResampledClip held = resampleClip(std::move(decoded.clip), rate);
+  if (!held.error.empty()) out.warnings.push_back(held.error);
+  out.clip = std::move(held.clip);
+  return out;
+}
 
 // The decoded clip, converted to `rate`; warnings are logged.
 Result<std::shared_ptr<const AudioClipData>> decodeClip(const std::string& bytes,
                                                         std::string_view source, int rate,
                                                         Log& log) {
-  AudioDecodeResult decoded = decodeAudio(bytesOf(bytes), source);
-  if (!decoded) return Error{decoded.error};
-  if (!decoded.warning.empty()) log.warning(decoded.warning);
-  ResampledClip held = resampleClip(std::move(decoded.clip), rate);
-  if (!held.error.empty()) log.warning(held.error);
-  return std::move(held.clip);
+  DecodedClip decoded = decodeQuietly(bytes, source, rate);
+  for (const std::string& warning : decoded.warnings) log.warning(warning);
+  return std::move(decoded.clip);
+}
+
+DecodedClip readAndDecode(const std::filesystem::path& file, std::string_view source, int rate) {
+  auto bytes = readLimitedFile(file, source, kSoundFileLimit);
+  if (!bytes) return {bytes.error(), {}};
+  return decodeQuietly(bytes.value(), source, rate);
 }
 
 // Nothing of the file is held until the clip is decoded: it is read again then.
@@ -72,20 +98,50 @@ float AudioClip::length() const {
 }
 
 void AudioClip::decode() const {
-  auto bytes = readLimitedFile(file_, source_, kSoundFileLimit);
-  file_.clear();
-  auto clip = bytes ? decodeClip(bytes.value(), source_, rate_, *log_)
-                    : Result<std::shared_ptr<const AudioClipData>>(bytes.error());
-  if (clip) {
-    data_ = std::move(clip.value());
+  take(readAndDecode(file_, source_, rate_));
+}
+
+void AudioClip::take(DecodedClip decoded) const {
+  for (const std::string& warning : decoded.warnings) log_->warning(warning);
+  if (decoded.clip) {
+    data_ = std::move(decoded.clip.value());
+    // A clip that gave a warning keeps its samples, so the warning is not logged again.
+    releasable_ = decoded.warnings.empty();
     return;
   }
-  log_->error(clip.error().message + "; it plays as silence");
+  log_->error(decoded.clip.error().message + "; it plays as silence");
   AudioClipData silence;
   silence.name = clipNameFromPath(source_);
   silence.channels = encodedChannels_;
   silence.sampleRate = rate_;
   data_ = std::make_shared<const AudioClipData>(std::move(silence));
+}
+
+Asset::AheadWork AudioClip::prepareAhead() const {
+  if (data_ || file_.empty()) return {};
+  struct Converting {
+    std::filesystem::path file;
+    std::string source;
+    int rate;
+    DecodedClip decoded;
+  };
+  auto job = std::make_shared<Converting>(Converting{file_, source_, rate_, {}});
+  AheadWork ahead;
+  ahead.work = [job] { job->decoded = readAndDecode(job->file, job->source, job->rate); };
+  ahead.finish = [this, job] {
+    if (!data_) take(std::move(job->decoded));
+  };
+  return ahead;
+}
+
+std::size_t AudioClip::releasableBytes() const {
+  return releasable_ && data_ ? data_->samples.size() * sizeof(float) : 0;
+}
+
+void AudioClip::releaseDecoded() {
+  // Voices that play the clip share its samples: they play on to their end.
+  if (releasable_) data_.reset();
+  releasable_ = false;
 }
 
 }  // namespace engine

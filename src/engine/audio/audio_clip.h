@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct DecodedClip;
+
 // A sound in the resource store. Story files name it by path ("Audio/intro.wav"); its asset
 // name is the file name without extension ("intro"), so a caption id can match it.
 // ".wav" and ".ogg" files load as clips: the file is read and its headers checked on loading
@@ -38,11 +40,18 @@ class AudioClip : public Asset {
 
   // Seconds of sound; 0 without data.
   float length() const;
+
+  // Decodes and converts the file's sound ahead of its first use (on a worker thread).
+  AheadWork prepareAhead() const override;
+  // The decoded samples of a clip read from a file (one that decoded without a warning).
+  std::size_t releasableBytes() const override;
+  void releaseDecoded() override;
   int frequency() const { return data() ? data()->sampleRate : 0; }
   int channels() const { return data() ? data()->channels : 0; }
 
  private:
   void decode() const;
+  void take(DecodedClip decoded) const;
 
   mutable std::shared_ptr<const AudioClipData> data_;
   // Until decoded: the file, its name, its channels and the rate to convert it to.
@@ -51,6 +60,7 @@ class AudioClip : public Asset {
   Log* log_ = nullptr;
   int encodedChannels_ = 0;
   int rate_ = 0;
+  mutable bool releasable_ = false;  // decoded from file_, which can give it again
 };
 
 }  // namespace engine

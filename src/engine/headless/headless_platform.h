@@ -53,7 +53,7 @@ class HeadlessDisplay final : public Display {
   // size: a turned headless screen is not redrawn.
   void turnDevice(ScreenOrientation orientation);
 
-  uint64_t framesPresented() const { return framesPresented_; }
+  uint64_t framesPresented() const override { return framesPresented_; }
   std::optional<ScreenOrientation> lockedOrientation() const { return locked_; }
 
  private:

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Sprite;
 class World;
 
 enum class ScreenOrientation { LandscapeLeft, LandscapeRight, Portrait, PortraitUpsideDown };
@@ -42,8 +43,18 @@ struct Screenshot {
 class Display {
  public:
   virtual ~Display() = default;
-  // Draws the world's active scene and shows it.
+  // Draws the world's active scene and shows it. A display that draws shows nothing new for
+  // a frame in which nothing that shows changed.
   virtual void present(const World& world) = 0;
+  // How many frames were shown so far (a headless display counts every frame).
+  virtual uint64_t framesPresented() const = 0;
+  // Makes what drawing the sprite needs (a texture) before the frame that first shows it,
+  // a slice per frame (continuePreparing); nothing where nothing is drawn.
+  virtual void prepare(const Sprite&) {}
+  // Goes on with this frame's slice of what prepare began.
+  virtual void continuePreparing() {}
+  // Whether frames are drawn (pictures are decoded only where they are).
+  virtual bool draws() const { return false; }
   // The last shown frame; an error where nothing is drawn.
   virtual Result<Screenshot> screenshot() = 0;
   // In pixels.

@@ -8,6 +8,7 @@
 
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -76,6 +77,11 @@ class ClassInfo {
   // The class's checks across its fields once a story file has set them (C::ValidateLoaded,
   // as records have); null when it has none.
   bool (*validateLoaded)(const void* instance, LoadContext& context) = nullptr;
+  // A story file may write a component of the class in a shorter form (C::StoryForm): this
+  // gives the form its fields are read from, and where each place it made up was written.
+  // False when the component is written in the full form. Null for most classes.
+  bool (*storyForm)(const nlohmann::json& written, nlohmann::json& played,
+                    std::map<std::string, std::string>& writtenPlaces) = nullptr;
   // The checks run even when some fields did not load (C::ValidatesPartlyLoaded), so that
   // every problem of the file is reported; they pass over those fields (LoadContext::failedAt).
   bool validatesPartlyLoaded = false;
@@ -201,6 +207,7 @@ ClassInfo makeClassInfo(std::string_view fullName) {
     if constexpr (requires { C::ValidatesPartlyLoaded; })
       info.validatesPartlyLoaded = C::ValidatesPartlyLoaded;
   }
+  if constexpr (requires { &C::StoryForm; }) info.storyForm = &C::StoryForm;
   if constexpr (requires { C::template engineDeclaresUpdate<C>(); }) {
     info.hasUpdate = C::template engineDeclaresUpdate<C>();
     if constexpr (std::is_base_of_v<Component, C> && C::template engineDeclaresUpdate<C>())

@@ -1,7 +1,9 @@
 #include <set>
 
 #include "engine/base/article.h"
+#include "engine/base/closest_name.h"
 #include "engine/reflection/class_info.h"
+#include "engine/reflection/name_suggestions.h"
 
 namespace engine {
 
@@ -56,6 +58,21 @@ bool detail::loadFloatComponents(float* out, size_t count, const nlohmann::json&
   return c.fail("expected a list of numbers, got " + describeJsonType(v));
 }
 
+std::vector<std::string> storedFieldNames(const ClassInfo& cls) {
+  std::vector<std::string> names;
+  cls.forEachField([&](const FieldInfo& field) {
+    if (field.mode == FieldMode::Stored && field.load != nullptr) names.push_back(field.name);
+  });
+  return names;
+}
+
+std::vector<std::string> creatableClassNames(const ClassInfo& expected) {
+  std::vector<std::string> names;
+  for (const ClassInfo* cls : allClasses())
+    if (cls->create != nullptr && cls->isA(expected)) names.push_back(cls->name);
+  return names;
+}
+
 bool loadFieldsOf(const ClassInfo& cls, void* instance, const nlohmann::json& value,
                   LoadContext& context, std::initializer_list<std::string_view> reservedKeys) {
   if (!value.is_object()) return context.fail("expected an object, got " + describeJsonType(value));
@@ -67,7 +84,8 @@ bool loadFieldsOf(const ClassInfo& cls, void* instance, const nlohmann::json& va
     auto scope = context.at(key);
     const FieldInfo* field = cls.findField(key);
     if (field == nullptr) {
-      ok = context.fail("unknown field \"" + key + "\" for " + cls.name);
+      ok = context.fail("unknown field \"" + key + "\" for " + cls.name +
+                        didYouMean(key, storedFieldNames(cls)));
       continue;
     }
     if (field->mode != FieldMode::Stored || field->load == nullptr) {
@@ -120,7 +138,8 @@ std::unique_ptr<Object> loadOwnedObject(const nlohmann::json& value, const Class
     }
     cls = findClass(it->get<std::string>());
     if (cls == nullptr) {
-      context.fail("unknown class \"" + it->get<std::string>() + "\"");
+      context.fail("unknown class \"" + it->get<std::string>() + "\"" +
+                   didYouMean(it->get<std::string>(), creatableClassNames(expected)));
       return nullptr;
     }
     if (!cls->isA(expected)) {
@@ -192,7 +211,13 @@ Object* resolveReference(const nlohmann::json& value, const ClassInfo& expected,
     }
     target = context.resolveId(id, expected);
     if (target == nullptr) {
-      ok = context.fail("no object or component with id \"" + id + "\" in this file");
+      // An id of a component the file could not make is that component's problem.
+      if (context.isBrokenId && context.isBrokenId(id)) {
+        ok = false;
+        return nullptr;
+      }
+      ok = context.fail("no object or component with id \"" + id + "\" in this file" +
+                        (context.knownIds ? didYouMean(id, context.knownIds()) : std::string()));
       return nullptr;
     }
   }

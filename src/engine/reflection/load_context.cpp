@@ -33,6 +33,9 @@ std::string LoadContext::pointer() const {
   return out;
 }
 
+void LoadContext::aliasPlace(std::string made, std::string written) {
+  aliases_.emplace_back(std::move(made), std::move(written));
+}
 namespace {
 
 // The places that refer to the file of a problem follow its message, nearest first.
@@ -40,17 +43,26 @@ constexpr std::string_view kReferredTo = " (referred to at ";
 
 }  // namespace
 
+std::string LoadContext::writtenPointer() const {
+  const std::string here = pointer();
+  for (const auto& [made, written] : aliases_) {
+    if (here == made || (here.starts_with(made) && here[made.size()] == '/'))
+      return written + here.substr(made.size());
+  }
+  return here;
+}
+
 bool LoadContext::fail(std::string_view message) {
-  const std::string where = pointer();
+  const std::string where = writtenPointer();
   errors_.push_back(file_ + ": " + (where.empty() ? std::string("/") : where) + ": " +
                     std::string(message));
-  errorPointers_.push_back(where);
+  errorPointers_.push_back(pointer());
   return false;
 }
 
 bool LoadContext::failReferenced(const Error& error) {
   if (!error.locatedInFile) return fail(error.message);
-  const std::string where = pointer();
+  const std::string where = writtenPointer();
   const std::string referrer = file_ + ": " + (where.empty() ? std::string("/") : where);
   size_t start = 0;
   while (start <= error.message.size()) {
@@ -65,7 +77,7 @@ bool LoadContext::failReferenced(const Error& error) {
       line += std::string(kReferredTo) + referrer + ")";
     }
     errors_.push_back(std::move(line));
-    errorPointers_.push_back(where);
+    errorPointers_.push_back(pointer());
   }
   return false;
 }

@@ -39,6 +39,12 @@ class LoadContext {
   std::string pointer() const;  // "/objects/0/components/1"; "" at the document root
   const std::string& file() const { return file_; }
 
+  // Errors at `made` (or under it), a place that exists only in a form the loader made up,
+  // are reported at `written`, where the file wrote what it came from.
+  void aliasPlace(std::string made, std::string written);
+  // The current place as the file wrote it (see aliasPlace).
+  std::string writtenPointer() const;
+
   // Records an error at the current place; always returns false so codecs can
   // `return context.fail(...)`.
   bool fail(std::string_view message);
@@ -61,6 +67,11 @@ class LoadContext {
   // Turns an id written in a scene file into the object or component it names; null when
   // the file has no object with that id. Unset outside scene files.
   std::function<Object*(std::string_view id, const ClassInfo& expected)> resolveId;
+  // The ids of the file, for a suggestion when one is not found; unset outside scene files.
+  std::function<std::vector<std::string>()> knownIds;
+  // Whether an id belongs to a component the file could not make (its class is unknown):
+  // a reference to it is not reported again.
+  std::function<bool(std::string_view id)> isBrokenId;
   // Loads the asset at a story-relative path as an asset of `type`.
   std::function<Result<Object*>(std::string_view path, const ClassInfo& type)> loadAsset;
 
@@ -68,6 +79,7 @@ class LoadContext {
   std::string file_;
   std::vector<std::string> path_;
   std::vector<std::string> errors_;
+  std::vector<std::pair<std::string, std::string>> aliases_;
   std::vector<std::string> errorPointers_;  // where each error was recorded, in this file
 };
 

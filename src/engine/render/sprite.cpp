@@ -57,6 +57,7 @@ std::span<const std::uint8_t> Sprite::pixels() const {
               : Result<DecodedPixels>(bytes.error());
     if (decoded) {
       decoded_ = std::move(decoded.value());
+      held_ = true;
     } else {
       undecodable_ = true;
       if (log_ != nullptr) log_->error(decoded.error().message + "; it is drawn as nothing");
@@ -86,6 +87,7 @@ void Sprite::setFile(std::filesystem::path file, std::string source, Log& log) {
   log_ = &log;
   made_.clear();
   decoded_.reset();
+  held_ = false;
   file_ = std::move(file);
   source_ = std::move(source);
   undecodable_ = false;
@@ -93,6 +95,47 @@ void Sprite::setFile(std::filesystem::path file, std::string source, Log& log) {
 
 void Sprite::dropDecodedPixels() const {
   if (!file_.empty()) decoded_.reset();
+}
+
+Asset::AheadWork Sprite::prepareAhead() const {
+  if (file_.empty() || decoded_ || undecodable_ || held_) return {};
+  struct Decoding {
+    std::filesystem::path file;
+    std::string source;
+    PictureSize size;
+    Result<DecodedPixels> pixels = Error{""};
+  };
+  auto job = std::make_shared<Decoding>(Decoding{file_, source_, {width, height}});
+  AheadWork ahead;
+  ahead.work = [job] {
+    auto bytes = readLimitedFile(job->file, job->source, kPictureFileLimit);
+    job->pixels =
+        bytes ? decodePicturePixels(bytesOf(bytes.value()), job->size, job->source, kPictureKind)
+              : Result<DecodedPixels>(bytes.error());
+  };
+  ahead.finish = [this, job] {
+    // Used (or released, or given other pixels) meanwhile: the work is of no use now.
+    if (decoded_ || undecodable_ || held_ || job->file != file_) return;
+    if (job->pixels) {
+      decoded_ = std::move(job->pixels.value());
+      held_ = true;
+    } else {
+      undecodable_ = true;
+      writeLog(log_, LogLevel::Error, job->pixels.error().message + "; it is drawn as nothing");
+    }
+  };
+  return ahead;
+}
+
+std::size_t Sprite::releasableBytes() const {
+  return !file_.empty() && held_ ? byteCount() : 0;
+}
+
+void Sprite::releaseDecoded() {
+  if (file_.empty() || !held_) return;
+  decoded_.reset();
+  held_ = false;
+  ++releases_;
 }
 
 }  // namespace engine

@@ -46,6 +46,16 @@ class Sprite : public Asset {
   // The file could not be read again or its body decoded (already logged).
   bool undecodable() const { return undecodable_; }
 
+  // Decodes the file's pixels ahead of their first use (on a worker thread).
+  AheadWork prepareAhead() const override;
+  // The decoded pixels, or the texture made of them, while the sprite has been drawn (or
+  // decoded ahead) since it was last released.
+  std::size_t releasableBytes() const override;
+  // Frees the decoded pixels and (see releaseCount) the texture made of them.
+  void releaseDecoded() override;
+  // Counts the releases: a texture made before the last one is stale.
+  std::uint64_t releaseCount() const { return releases_; }
+
  private:
   std::size_t byteCount() const;
 
@@ -55,6 +65,8 @@ class Sprite : public Asset {
   Log* log_ = nullptr;          // where a file that does not decode is reported
   std::string source_;
   mutable bool undecodable_ = false;
+  mutable bool held_ = false;  // decoded since the last release (as pixels or a texture)
+  std::uint64_t releases_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/reflection/class_info.h"
@@ -11,6 +12,19 @@ namespace engine {
 class Asset : public Object {
   ENGINE_CLASS(Asset, Object)
  public:
+  // Getting an asset ready to use ahead of its first use, in two parts: `work` touches
+  // nothing but what it was given (it may run on a worker thread), `finish` hands its result
+  // to the asset on the story's thread. Empty when there is nothing to do.
+  struct AheadWork {
+    std::function<void()> work;
+    std::function<void()> finish;
+  };
+  virtual AheadWork prepareAhead() const { return {}; }
+  // Bytes the asset holds that it can make again from its file (decoded pixels or sounds).
+  virtual std::size_t releasableBytes() const { return 0; }
+  // Frees those bytes; they are made again when the asset is next used.
+  virtual void releaseDecoded() {}
+
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   std::string_view objectName() const override { return name_; }

@@ -1,6 +1,9 @@
 #include "engine/resources/resource_store.h"
 
+#include <algorithm>
+
 #include "engine/base/article.h"
+#include "engine/base/closest_name.h"
 #include "engine/base/quoted.h"
 #include "engine/log/log.h"
 #include "engine/resources/story_file.h"
@@ -76,6 +79,7 @@ ResourceStore& ResourceStore::operator=(ResourceStore&& other) {
   }
   for (auto& adopted : other.adoptedLogs_) adoptedLogs_.push_back(std::move(adopted));
   other.adoptedLogs_.clear();
+  worker_.reset();  // its work in hand is for the assets about to go
   root_ = std::move(other.root_);
   mounts_ = std::move(other.mounts_);
   assets_ = std::move(other.assets_);
@@ -84,6 +88,11 @@ ResourceStore& ResourceStore::operator=(ResourceStore&& other) {
   fileLimits_ = std::move(other.fileLimits_);
   soundRate_ = other.soundRate_;
   decodesOnLoad_ = other.decodesOnLoad_;
+  preparesAhead_ = other.preparesAhead_;
+  keptBudget_ = other.keptBudget_;
+  releaseRound_ = other.releaseRound_;
+  lastUsedRound_ = std::move(other.lastUsedRound_);
+  worker_ = std::move(other.worker_);
   return *this;
 }
 
@@ -99,6 +108,27 @@ const std::filesystem::path& ResourceStore::rootFor(std::string_view storyPath) 
     if (std::filesystem::exists(std::filesystem::symlink_status(*it / storyPath, ec))) return *it;
   return root_;
 }
+
+namespace {
+
+// The story's files with the extension of `storyPath`, for a suggestion when it is missing.
+// Only asked after a miss, and bounded, so a huge folder costs little.
+std::vector<std::string> storyFilesLike(const std::filesystem::path& root,
+                                        std::string_view storyPath) {
+  constexpr size_t kMostFiles = 20000;
+  const std::string extension = std::filesystem::path(storyPath).extension().string();
+  std::vector<std::string> files;
+  std::error_code ec;
+  size_t seen = 0;
+  for (std::filesystem::recursive_directory_iterator it(root, ec), end;
+       !ec && it != end && ++seen <= kMostFiles; it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == extension)
+      files.push_back(it->path().lexically_relative(root).generic_string());
+  }
+  return files;
+}
+
+}  // namespace
 
 Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassInfo& type) {
   if (auto it = assets_.find(storyPath); it != assets_.end()) {
@@ -116,7 +146,8 @@ Result<Asset*> ResourceStore::loadFile(std::string_view storyPath, const ClassIn
                  type.name + ")"};
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file.value(), ec)))
-    return Error{"asset file \"" + std::string(storyPath) + "\" does not exist"};
+    return Error{"asset file \"" + std::string(storyPath) + "\" does not exist" +
+                 didYouMean(storyPath, storyFilesLike(rootFor(storyPath), storyPath))};
   ++fileReads_[std::string(storyPath)];
   auto loaded = entry->loader(file.value(), storyPath, type, *this);
   if (!loaded) return loaded.error();
@@ -206,6 +237,53 @@ void ResourceStore::sweep(const std::function<bool(const Asset&)>& inUse) {
       it = assets_.erase(it);
     }
   }
+}
+
+Asset* ResourceStore::find(std::string_view key) const {
+  auto it = assets_.find(key);
+  return it == assets_.end() ? nullptr : it->second.get();
+}
+
+void ResourceStore::releaseUnused(const std::function<bool(const Asset&)>& inUse) {
+  ++releaseRound_;
+  struct Unused {
+    Asset* asset;
+    std::uint64_t lastUsed;
+  };
+  std::vector<Unused> unused;
+  for (const auto& [key, asset] : assets_) {
+    if (inUse(*asset)) {
+      lastUsedRound_[key] = releaseRound_;
+    } else if (asset->releasableBytes() > 0) {
+      auto used = lastUsedRound_.find(key);
+      unused.push_back({asset.get(), used == lastUsedRound_.end() ? 0 : used->second});
+    }
+  }
+  std::stable_sort(unused.begin(), unused.end(),
+                   [](const Unused& a, const Unused& b) { return a.lastUsed > b.lastUsed; });
+  std::size_t kept = 0;
+  for (const Unused& entry : unused) {
+    const std::size_t bytes = entry.asset->releasableBytes();
+    if (kept + bytes <= keptBudget_) {
+      kept += bytes;
+      continue;
+    }
+    entry.asset->releaseDecoded();
+  }
+}
+
+std::size_t ResourceStore::releasableBytes() const {
+  std::size_t total = 0;
+  for (const auto& [key, asset] : assets_) total += asset->releasableBytes();
+  return total;
+}
+
+void ResourceStore::prepareAhead(Asset& asset) {
+  if (!preparesAhead_) return;
+  Asset::AheadWork work = asset.prepareAhead();
+  if (!work.work) return;
+  if (!worker_) worker_ = std::make_unique<AheadWorker>();
+  worker_->submit(asset.handle(), std::move(work));
 }
 
 void ResourceStore::keepUntilFirstUse() {

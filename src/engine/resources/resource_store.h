@@ -12,6 +12,7 @@
 
 #include "engine/base/result.h"
 #include "engine/log/log.h"
+#include "engine/resources/ahead_worker.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/story_file_limits.h"
 
@@ -102,6 +103,34 @@ class ResourceStore {
   // is loaded twice (pictures and sounds read their files once more, to decode them).
   void keepUntilFirstUse();
 
+  // The asset held under `key` (a story path, or a key given to add); null when none is.
+  Asset* find(std::string_view key) const;
+
+  // ---- memory that follows the page
+  // Frees what the assets for which `inUse` is false hold and can make again (decoded
+  // pixels, textures, decoded sounds: see Asset::releasableBytes); the assets themselves stay,
+  // so every reference to them stays good. With a budget, the most recently used of them
+  // keep theirs while all that unused assets keep fits in it.
+  void releaseUnused(const std::function<bool(const Asset&)>& inUse);
+  // Bytes unused assets may keep decoded (a page turned back to shows at once); none by
+  // default.
+  void setKeptAssetBudget(std::size_t bytes) { keptBudget_ = bytes; }
+  // What every held asset holds that it could make again.
+  std::size_t releasableBytes() const;
+
+  // ---- getting pictures and sounds ready ahead of their first use
+  // On by default only where frames are drawn (the player turns it on for a window):
+  // elsewhere pictures are never decoded, and decoding them ahead would only cost.
+  void setPreparesAhead(bool prepare) { preparesAhead_ = prepare; }
+  bool preparesAhead() const { return preparesAhead_; }
+  // Decodes the asset on the worker thread (when preparing ahead and it has work to do).
+  void prepareAhead(Asset& asset);
+  // Hands finished work to its assets; appends them to `finished`.
+  void finishPrepared(std::vector<ObjectHandle>& finished) {
+    if (worker_) worker_->finishReady(finished);
+  }
+  std::size_t preparing() const { return worker_ ? worker_->pending() : 0; }
+
   // How often each file has been read into an asset, by story path.
   const std::map<std::string, unsigned, std::less<>>& fileReads() const { return fileReads_; }
 
@@ -118,6 +147,12 @@ class ResourceStore {
   std::map<std::string, StoryFileLimit, std::less<>> fileLimits_;
   int soundRate_ = 0;
   bool decodesOnLoad_ = false;
+  bool preparesAhead_ = false;
+  std::size_t keptBudget_ = 0;
+  std::uint64_t releaseRound_ = 0;
+  std::map<std::string, std::uint64_t, std::less<>> lastUsedRound_;
+  // Made with the first work; last, so its thread ends before the assets it may work for.
+  std::unique_ptr<AheadWorker> worker_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/runtime/frame_loop.h"
 
+#include "engine/render/sprite.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
@@ -20,7 +21,17 @@ AudioDevice& audioDeviceFor(Runtime& runtime, const FrameLoopSettings& settings)
 FrameLoop::FrameLoop(Runtime& runtime, FrameLoopSettings settings)
     : runtime_(runtime),
       settings_(std::move(settings)),
-      audioPump_(runtime.world().mixer(), audioDeviceFor(runtime, settings_)) {}
+      audioPump_(runtime.world().mixer(), audioDeviceFor(runtime, settings_)) {
+  prepared_.reserve(64);
+}
+
+void FrameLoop::finishPrepared(World& world, Display& display) {
+  prepared_.clear();
+  world.resources().finishPrepared(prepared_);
+  for (ObjectHandle handle : prepared_)
+    if (auto* sprite = dynamic_cast<const Sprite*>(resolveHandle(handle))) display.prepare(*sprite);
+  display.continuePreparing();
+}
 
 bool FrameLoop::end(FrameLoopEnd why) {
   result_.end = why;
@@ -50,6 +61,7 @@ bool FrameLoop::step() {
   for (InputSource* source : settings_.extraInput) source->beforeFrame(world, frame, frameTime);
   const bool backPressed = world.input().backKeyDown;
   world.runFrame();
+  finishPrepared(world, platform.display());
   audioPump_.step(platform.clock().preciseDelta(delta));
   platform.display().present(world);
   for (FrameObserver* observer : settings_.observers)

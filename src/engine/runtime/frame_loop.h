@@ -6,9 +6,12 @@
 //   2. time advances by the clock's delta
 //   3. the platform's input, then each extra input source (a scripted timeline), fill the
 //      frame's input
-//   4. the world runs the frame
+//   4. the world runs the frame; pictures and sounds decoded ahead on the worker thread are
+//      handed to their assets, and the display makes the pictures' textures, a slice each
+//      frame (so the frame that first shows one only draws it)
 //   5. the frame's share of sound is mixed and handed to the audio device
-//   6. the frame is shown, the observers see it, and the clock waits for the next one when
+//   6. the frame is shown (a display that draws shows only a frame that changed something),
+//      the observers see it, and the clock waits for the next one when
 //      it is paced (not after the last frame: a run that ends ends when its frame is shown)
 // The runtime is current for the whole loop. A host that owns the frame timing (a browser
 // calls back once per display frame) steps a FrameLoop itself instead; runFrameLoop is that
@@ -21,10 +24,12 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_pump.h"
+#include "engine/object/object_handle.h"
 #include "engine/platform/input_source.h"
 
 namespace engine {
 
+class Display;
 class Runtime;
 class World;
 
@@ -84,11 +89,13 @@ class FrameLoop {
 
  private:
   bool end(FrameLoopEnd why);
+  void finishPrepared(World& world, Display& display);
 
   Runtime& runtime_;
   FrameLoopSettings settings_;
   AudioPump audioPump_;
   FrameLoopResult result_;
+  std::vector<ObjectHandle> prepared_;
   bool ended_ = false;
 };
 

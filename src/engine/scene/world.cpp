@@ -4,6 +4,11 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/log/log.h"
+#include "engine/resources/story_file.h"
+#include "engine/resources/story_json.h"
+#include "engine/trace/trace.h"
+
 namespace engine {
 namespace {
 
@@ -406,6 +411,66 @@ void World::performSceneLoad(const std::string& name) {
   pendingWasRead_ = false;
   Status status = replaceScene(name, wasRead ? &read : nullptr);
   if (!status) log_->error(status.message());
+  releaseUnusedDecoded();
+}
+
+namespace {
+
+// Every asset that `roots` reference, directly or through other assets (a script asset's
+// clips), by handle key.
+struct AssetMarker : RefVisitor {
+  std::unordered_set<uint64_t> used;
+  static uint64_t key(ObjectHandle h) { return (uint64_t{h.slot} << 32) | h.generation; }
+  void reference(ObjectHandle h) override {
+    if (h.empty() || !used.insert(key(h)).second) return;
+    if (auto* asset = dynamic_cast<Asset*>(resolveHandle(h)))
+      visitFieldsOf(asset->classInfo(), instancePointer(*asset), *this);
+  }
+  void mark(Asset& asset) { reference(asset.handle()); }
+  bool marked(const Asset& asset) const { return used.count(key(asset.handle())) > 0; }
+};
+
+// Strings of a JSON document that may name assets: every string value, and the paths of
+// {"asset": path}.
+void collectStrings(const nlohmann::json& value, std::vector<std::string>& out) {
+  if (value.is_string()) {
+    out.push_back(value.get<std::string>());
+  } else if (value.is_structured()) {
+    for (const auto& item : value) collectStrings(item, out);
+  }
+}
+
+}  // namespace
+
+void World::releaseUnusedDecoded() {
+  AssetMarker marker;
+  for (const auto& root : roots_) {
+    if (!root->isAlive()) continue;
+    forEachInTree(*root, false, [&](GameObject& o) {
+      for (const auto& c : o.components()) {
+        if (c->isAlive()) visitFieldsOf(c->classInfo(), instancePointer(*c), marker);
+      }
+    });
+  }
+  resources_.releaseUnused([&](const Asset& asset) { return marker.marked(asset); });
+}
+
+void World::prepareScene(std::string_view name) {
+  if (!resources_.preparesAhead() || !settings_.sceneFile || name.empty()) return;
+  const std::string file = settings_.sceneFile(std::string(name));
+  auto text = readStoryFile(resources_.rootFor(file), file, kSceneFileLimit);
+  if (!text) return;  // the page change itself reports it
+  auto document = parseJsonFile(text.value(), file);
+  if (!document) return;
+  std::vector<std::string> strings;
+  collectStrings(document.value(), strings);
+  AssetMarker marker;
+  for (const std::string& path : strings)
+    if (Asset* asset = resources_.find(path)) marker.mark(*asset);
+  for (uint64_t key : marker.used) {
+    const ObjectHandle handle{static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)};
+    if (auto* asset = dynamic_cast<Asset*>(resolveHandle(handle))) resources_.prepareAhead(*asset);
+  }
 }
 
 void World::setActiveSceneName(std::string name, int index) {

@@ -67,6 +67,8 @@ struct WorldSettings {
   std::vector<std::string> sceneList;  // build order
   SceneBuilder sceneBuilder;           // none: scenes start empty
   SceneReader sceneReader;             // none: loadReadableScene is loadScene
+  // The story path of a scene's file, for reading ahead what it uses; none: nothing is.
+  std::function<std::string(const std::string& sceneName)> sceneFile;
   uint64_t randomSeed = 5489u;
   MixerSettings mixer;
   int localYear = 1970;  // the device's local year, from the platform
@@ -182,6 +184,11 @@ class World {
   void setActiveSceneName(std::string name, int index = -1);
   // Frees every asset that no live object refers to; done at the end of this frame.
   AsyncOperation unloadUnusedAssets();
+  // The scene that may come next (the page after this one, a menu's target): its pictures
+  // are decoded and its sounds converted ahead, off the story's thread, where the store
+  // prepares ahead (see ResourceStore::setPreparesAhead). A scene that cannot be read is
+  // left to its loading to report.
+  void prepareScene(std::string_view name);
 
   // ---- used by components
   void wake(Component& component);
@@ -223,6 +230,8 @@ class World {
   // `read`: the scene's objects read ahead; null builds them with the builder.
   Status replaceScene(const std::string& name, std::vector<std::unique_ptr<GameObject>>* read);
   void sweepUnusedAssets();
+  // After a page change: what the new page does not use frees its decoded memory.
+  void releaseUnusedDecoded();
   bool routineReady(const Routine::promise_type& routine) const;
   void resumeRoutine(Component& host, Routine::Handle frame);
   [[gnu::noinline, gnu::cold]] void endRoutine(Component& host, Routine::promise_type& routine);

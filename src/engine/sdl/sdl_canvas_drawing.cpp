@@ -7,6 +7,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/sdl/sdl_draw_list.h"
 #include "engine/sdl/sdl_sprite_textures.h"
 #include "engine/sdl/sdl_text_textures.h"
 #include "engine/ui/canvas.h"
@@ -61,15 +62,15 @@ void SdlCanvasDrawing::drawTree(const GameObject& object, const Letterbox& frame
     if (!component->isAlive() || !component->isEnabled()) continue;
     if (const auto* image = dynamic_cast<const Image*>(component.get())) {
       const Sprite* sprite = image->sprite().get();
-      SDL_Texture* texture = sprite ? sprites_.get(*sprite) : nullptr;
-      if (texture == nullptr || !placeOnCanvas(object, screen, placement)) continue;
+      const SdlSpriteTextures::Texture texture =
+          sprite ? sprites_.get(*sprite) : SdlSpriteTextures::Texture{};
+      if (texture.texture == nullptr || !placeOnCanvas(object, screen, placement)) continue;
       const SDL_FRect rect = rectFor(placement, static_cast<float>(sprite->width) * frame.scale,
                                      static_cast<float>(sprite->height) * frame.scale, frame);
-      SDL_SetTextureColorMod(texture, byte(image->color.r), byte(image->color.g),
-                             byte(image->color.b));
-      SDL_SetTextureAlphaMod(texture, byte(image->color.a * placement.alpha));
-      SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, -placement.rotation, nullptr,
-                        flipFor(placement.scale));
+      list_.copy(texture.texture, texture.serial << 1, texture.opaque, rect, -placement.rotation,
+                 flipFor(placement.scale),
+                 {byte(image->color.r), byte(image->color.g), byte(image->color.b),
+                  byte(image->color.a * placement.alpha)});
     } else if (const auto* label = dynamic_cast<const Text*>(component.get())) {
       if (!placeOnCanvas(object, screen, placement)) continue;
       // A text without a box wraps to the screen's width. Glyphs are drawn at the size they
@@ -84,9 +85,9 @@ void SdlCanvasDrawing::drawTree(const GameObject& object, const Letterbox& frame
       if (text.texture == nullptr) continue;
       const SDL_FRect rect = rectFor(placement, static_cast<float>(text.width),
                                      static_cast<float>(text.height), frame);
-      SDL_SetTextureAlphaMod(text.texture, byte(placement.alpha));
-      SDL_RenderCopyExF(renderer_, text.texture, nullptr, &rect, -placement.rotation, nullptr,
-                        flipFor(placement.scale));
+      // Texts keep the colour modulation their texture has (white).
+      list_.copy(text.texture, (text.version << 1) | 1, false, rect, -placement.rotation,
+                 flipFor(placement.scale), {255, 255, 255, byte(placement.alpha)});
     }
   }
   for (size_t i = 0; i < object.childCount(); ++i) {

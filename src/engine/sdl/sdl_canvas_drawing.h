@@ -17,6 +17,7 @@
 namespace engine {
 
 class Canvas;
+class SdlDrawList;
 class GameObject;
 class SdlSpriteTextures;
 class SdlTextTextures;
@@ -24,8 +25,9 @@ class World;
 
 class SdlCanvasDrawing {
  public:
-  SdlCanvasDrawing(SDL_Renderer* renderer, SdlSpriteTextures& sprites, SdlTextTextures& texts)
-      : renderer_(renderer), sprites_(sprites), texts_(texts) {
+  // Records the canvases' copies into `list` (with its clip as it is).
+  SdlCanvasDrawing(SdlDrawList& list, SdlSpriteTextures& sprites, SdlTextTextures& texts)
+      : list_(list), sprites_(sprites), texts_(texts) {
     canvases_.reserve(16);
   }
 
@@ -35,7 +37,7 @@ class SdlCanvasDrawing {
  private:
   void drawTree(const GameObject& object, const Letterbox& frame);
 
-  SDL_Renderer* renderer_;
+  SdlDrawList& list_;
   SdlSpriteTextures& sprites_;
   SdlTextTextures& texts_;
   std::vector<const Canvas*> canvases_;

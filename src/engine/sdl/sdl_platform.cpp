@@ -94,7 +94,9 @@ Result<std::unique_ptr<SdlPlatform>> SdlPlatform::start(const SdlPlatformSetting
   audioSettings.log = &log;
   platform->audio_ = std::make_unique<SdlAudioDevice>(audioSettings);
   SdlClockSettings clock;
-  clock.targetFps = platform->window_->hasVsync() ? 2 * settings.targetFps : settings.targetFps;
+  // The story's rate, vsync or not: a frame that changes nothing presents nothing, so the
+  // display's refresh cannot pace it.
+  clock.targetFps = settings.targetFps;
   platform->clock_ = std::make_unique<SdlClock>(clock);
   platform->device_ = readDeviceFacts(settings, log);
   return platform;

@@ -9,8 +9,9 @@
 //     variables), the local date, the system memory
 // [x] browser: xdg-open, http and https only; downloads: libcurl (in a browser: a new tab,
 //     and fetch)
-// [x] with working vsync, presenting paces the frames and the clock only caps them at twice
-//     the target rate (so a vsync that is not honoured cannot spin the CPU)
+// [x] the clock paces the frames at the story's rate, vsync or not (a frame that changes
+//     nothing presents nothing, so vsync cannot pace it); with vsync a presented frame also
+//     waits for the display's refresh
 // SDL is process-wide: one platform at a time; a second start() while one lives fails.
 // Its fallback drivers "offscreen" and "dummy" count as no display unless asked for by name
 // in SDL_VIDEODRIVER (as tests and CI runs do).

@@ -32,12 +32,11 @@ double sdlAngle(float degrees) {
 }
 
 // Textures are shared by every renderer of a sprite, so each draw sets its own colour.
-void applyColour(SDL_Texture* texture, const Rgba& colour) {
+SDL_Color colourOf(const Rgba& colour) {
   auto byte = [](float part) {
     return static_cast<Uint8>(std::lround(std::clamp(part, 0.0f, 1.0f) * 255.0f));
   };
-  SDL_SetTextureColorMod(texture, byte(colour.r), byte(colour.g), byte(colour.b));
-  SDL_SetTextureAlphaMod(texture, byte(colour.a));
+  return {byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
 }
 
 int roundedPixels(float value) {
@@ -61,6 +60,23 @@ void SdlSceneRenderer::draw(const World& world) {
 }
 
 void SdlSceneRenderer::draw(const World& world, const Letterbox& frame) {
+  record(world, frame);
+  execute();
+}
+
+bool SdlSceneRenderer::drawIfChanged(const World& world, const Letterbox& frame) {
+  record(world, frame);
+  if (!invalidated_ && list_ == shown_ && sameFrame(frame, shownFrame_)) return false;
+  execute();
+  return true;
+}
+
+bool SdlSceneRenderer::sameFrame(const Letterbox& a, const Letterbox& b) {
+  return a.offsetX == b.offsetX && a.offsetY == b.offsetY && a.scale == b.scale &&
+         a.storySize.x == b.storySize.x && a.storySize.y == b.storySize.y;
+}
+
+void SdlSceneRenderer::record(const World& world, const Letterbox& frame) {
   sprites_.reportTo(&world.log());
   texts_.reportTo(&world.log());
   sprites_.releaseDead();
@@ -68,18 +84,14 @@ void SdlSceneRenderer::draw(const World& world, const Letterbox& frame) {
   camera_ = nullptr;
   spriteDraws_.clear();
   uiDraws_.clear();
+  list_.clear();
   for (size_t i = 0; i < world.rootCount(); ++i) collect(*world.rootAt(i));
 
   frame_ = frame;
   screen_ = {roundedPixels(frame.offsetX), roundedPixels(frame.offsetY),
              roundedPixels(frame.storySize.x * frame.scale),
              roundedPixels(frame.storySize.y * frame.scale)};
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-  SDL_RenderFillRect(renderer_, &screen_);
-  SDL_RenderSetClipRect(renderer_, &screen_);
+  list_.setClip(screen_);
 
   const ViewMapping view = viewFor(camera_, frame.storySize.x, frame.storySize.y);
   std::sort(spriteDraws_.begin(), spriteDraws_.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
@@ -92,7 +104,33 @@ void SdlSceneRenderer::draw(const World& world, const Letterbox& frame) {
     if (widget.text != nullptr) drawText(*widget.text);
   }
   canvases_.draw(world, frame);
+}
+
+void SdlSceneRenderer::execute() {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // Each pixel is drawn once: the bars only beside the story's screen, the background only
+  // where no opaque picture covers the whole screen, and nothing under such a picture.
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+  const int right = screen_.x + screen_.w;
+  const int bottom = screen_.y + screen_.h;
+  const SDL_Rect bars[] = {{0, 0, width, screen_.y},
+                           {0, bottom, width, height - bottom},
+                           {0, screen_.y, screen_.x, screen_.h},
+                           {right, screen_.y, width - right, screen_.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  const std::size_t first = list_.lastCover(screen_);
+  if (first == list_.copies().size()) {
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+    SDL_RenderFillRect(renderer_, &screen_);
+  }
+  list_.execute(renderer_, first == list_.copies().size() ? 0 : first);
+  shown_.swap(list_);
+  shownFrame_ = frame_;
+  invalidated_ = false;
 }
 
 void SdlSceneRenderer::collect(const GameObject& object) {
@@ -126,32 +164,30 @@ SDL_FRect SdlSceneRenderer::onTarget(Vector2 centre, float width, float height) 
 void SdlSceneRenderer::drawSprite(const SpriteRenderer& renderer, const ViewMapping& view) {
   const Sprite* sprite = renderer.sprite().get();
   if (sprite == nullptr) return;
-  SDL_Texture* texture = sprites_.get(*sprite);
-  if (texture == nullptr) return;
+  const SdlSpriteTextures::Texture texture = sprites_.get(*sprite);
+  if (texture.texture == nullptr) return;
   const Transform& transform = renderer.transform();
   const Vector3 scale = transform.lossyScale();
   const SDL_FRect rect =
       onTarget(view.worldToScreen(transform.position()),
                view.spriteToScreen(static_cast<float>(sprite->width)) * std::abs(scale.x),
                view.spriteToScreen(static_cast<float>(sprite->height)) * std::abs(scale.y));
-  applyColour(texture, renderer.color);
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, sdlAngle(transform.rotation()), nullptr,
-                    flipFor(scale));
+  list_.copy(texture.texture, spriteContent(texture.serial), texture.opaque, rect,
+             sdlAngle(transform.rotation()), flipFor(scale), colourOf(renderer.color));
 }
 
 void SdlSceneRenderer::drawImage(const Image& image) {
   const Sprite* sprite = image.sprite().get();
   if (sprite == nullptr) return;
-  SDL_Texture* texture = sprites_.get(*sprite);
-  if (texture == nullptr) return;
+  const SdlSpriteTextures::Texture texture = sprites_.get(*sprite);
+  if (texture.texture == nullptr) return;
   const Transform& transform = image.transform();
   const Vector3 scale = transform.localScale;
   const SDL_FRect rect = onTarget(uiToScreen(transform.localPosition, frame_.storySize.y),
                                   static_cast<float>(sprite->width) * std::abs(scale.x),
                                   static_cast<float>(sprite->height) * std::abs(scale.y));
-  applyColour(texture, image.color);
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, sdlAngle(transform.localRotation), nullptr,
-                    flipFor(scale));
+  list_.copy(texture.texture, spriteContent(texture.serial), texture.opaque, rect,
+             sdlAngle(transform.localRotation), flipFor(scale), colourOf(image.color));
 }
 
 void SdlSceneRenderer::clipTo(const SDL_FRect& area) {
@@ -161,7 +197,7 @@ void SdlSceneRenderer::clipTo(const SDL_FRect& area) {
                      ceilPixel(static_cast<double>(area.y) + area.h) - top};
   SDL_Rect clip{};
   if (SDL_IntersectRect(&box, &screen_, &clip) == SDL_FALSE) clip = {0, 0, 0, 0};
-  SDL_RenderSetClipRect(renderer_, &clip);
+  list_.setClip(clip);
 }
 
 void SdlSceneRenderer::drawText(const Text& label) {
@@ -184,15 +220,15 @@ void SdlSceneRenderer::drawText(const Text& label) {
   clipTo(onTarget(centre, boxWidth * std::abs(scale.x), boxHeight * std::abs(scale.y)));
   const SDL_FRect rect =
       onTarget(centre, imageWidth * std::abs(scale.x), imageHeight * std::abs(scale.y));
-  applyColour(image.texture, label.color);
-  SDL_RenderCopyExF(renderer_, image.texture, nullptr, &rect, sdlAngle(transform.localRotation),
-                    nullptr, flipFor(scale));
-  SDL_RenderSetClipRect(renderer_, &screen_);
+  list_.copy(image.texture, textContent(image.version), false, rect,
+             sdlAngle(transform.localRotation), flipFor(scale), colourOf(label.color));
+  list_.setClip(screen_);
 }
 
 void SdlSceneRenderer::dropTextures() {
   sprites_.clear();
   texts_.clear();
+  invalidated_ = true;
 }
 
 }  // namespace engine

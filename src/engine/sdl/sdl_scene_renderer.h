@@ -18,9 +18,11 @@
 //     only there
 // [ ] camera depth, rotation and viewport rectangles; several cameras
 // [ ] sorting layers, canvas anchors
-// Nothing is drawn outside the story's screen. A frame that changes nothing allocates
-// nothing: the lists below keep their capacity and textures are cached (sprites per asset,
-// texts per label, content and size).
+// Nothing is drawn outside the story's screen, and each pixel once: the copies are recorded
+// first (SdlDrawList), so the background and whatever an opaque full-screen picture hides are
+// not drawn, and a frame whose copies equal the last drawn ones can be left undrawn
+// (drawIfChanged). A frame that changes nothing allocates nothing: the lists below keep their
+// capacity and textures are cached (sprites per asset, texts per label, content and size).
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +33,7 @@
 #include "engine/camera/letterbox.h"
 #include "engine/camera/view_mapping.h"
 #include "engine/sdl/sdl_canvas_drawing.h"
+#include "engine/sdl/sdl_draw_list.h"
 #include "engine/sdl/sdl_sprite_textures.h"
 #include "engine/sdl/sdl_text_textures.h"
 
@@ -39,6 +42,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class Image;
+class Sprite;
 class SpriteRenderer;
 class Text;
 class World;
@@ -57,6 +61,15 @@ class SdlSceneRenderer {
   // The story's screen is placed by `frame`; without one it fills the whole target.
   void draw(const World& world, const Letterbox& frame);
   void draw(const World& world);
+  // Draws the frame only when it differs from the one drawn last (or that was invalidated);
+  // returns whether it drew.
+  bool drawIfChanged(const World& world, const Letterbox& frame);
+  // The target's pixels were lost (an exposed or resized window): the next frame draws.
+  void invalidate() { invalidated_ = true; }
+  // Makes the sprite's texture ahead, filled `bytes` a frame by continueUploads, so that the
+  // frame that first shows it only draws it.
+  void prepare(const Sprite& sprite) { sprites_.prepare(sprite); }
+  void continueUploads(std::size_t bytes) { sprites_.continueUploads(bytes); }
   // Forgets every texture; they are made again as needed (after the renderer lost them).
   void dropTextures();
 
@@ -74,6 +87,11 @@ class SdlSceneRenderer {
     const Image* image;
     const Text* text;
   };
+  void record(const World& world, const Letterbox& frame);
+  void execute();
+  static bool sameFrame(const Letterbox& a, const Letterbox& b);
+  static std::uint64_t spriteContent(std::uint64_t serial) { return serial << 1; }
+  static std::uint64_t textContent(std::uint64_t version) { return (version << 1) | 1; }
   void collect(const GameObject& object);
   void drawSprite(const SpriteRenderer& renderer, const ViewMapping& view);
   void drawImage(const Image& image);
@@ -90,7 +108,11 @@ class SdlSceneRenderer {
   SDL_Rect screen_{};  // the story's screen in target pixels
   std::vector<SpriteDraw> spriteDraws_;
   std::vector<UiDraw> uiDraws_;
-  SdlCanvasDrawing canvases_{renderer_, sprites_, texts_};
+  SdlDrawList list_;   // the frame being drawn
+  SdlDrawList shown_;  // the frame drawn last
+  Letterbox shownFrame_;
+  bool invalidated_ = true;
+  SdlCanvasDrawing canvases_{list_, sprites_, texts_};
 };
 
 }  // namespace engine

@@ -78,6 +78,7 @@ void SdlTextTextures::redraw(Entry& entry, const SdlFont& font) {
   if (entry.image.texture != nullptr)
     SDL_SetTextureBlendMode(entry.image.texture, SDL_BLENDMODE_BLEND);
   entry.image.width = surface->w;
+  entry.image.version = renderCount_;
   entry.image.height = surface->h;
   SDL_FreeSurface(surface);
 }

@@ -42,6 +42,7 @@ class SdlTextTextures {
     SDL_Texture* texture = nullptr;  // null: nothing to draw
     int width = 0;
     int height = 0;
+    std::uint64_t version = 0;  // a new number each time a label is drawn into a texture
   };
   // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels, as many of its lines as
   // `boxHeight` pixels show (at least one; the lines past them are neither wrapped nor drawn).

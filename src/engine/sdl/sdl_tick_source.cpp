@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace engine {
 
 std::uint64_t SdlTickSource::now() {
@@ -13,13 +15,9 @@ std::uint64_t SdlTickSource::ticksPerSecond() {
 }
 
 void SdlTickSource::waitFor(std::uint64_t ticks) {
-  const std::uint64_t start = now();
-  const std::uint64_t perMillisecond = ticksPerSecond() / 1000;
-  if (perMillisecond > 0 && ticks > 2 * perMillisecond) {
-    SDL_Delay(static_cast<Uint32>(ticks / perMillisecond - 1));
-  }
-  while (now() - start < ticks) {
-  }
+  const std::uint64_t perMillisecond = std::max<std::uint64_t>(ticksPerSecond() / 1000, 1);
+  const std::uint64_t milliseconds = (ticks + perMillisecond - 1) / perMillisecond;
+  if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
 }
 
 }  // namespace engine

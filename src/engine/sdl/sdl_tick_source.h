@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// SDL's performance counter. Waits sleep for the whole milliseconds but the last and spin
-// through the rest, as sleeps overshoot by up to a millisecond or more.
+// SDL's performance counter. Waits sleep to the deadline, rounded up to the next millisecond,
+// and never spin: a frame that starts a millisecond late costs nothing, a core kept busy
+// while nothing happens costs the battery.
 class SdlTickSource final : public TickSource {
  public:
   std::uint64_t now() override;

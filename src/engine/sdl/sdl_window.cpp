@@ -20,6 +20,22 @@ void fitToDisplay(int& width, int& height) {
   height = std::max(1, static_cast<int>(height * shrink));
 }
 
+// Window events after which what the window shows must be drawn again.
+bool losesPixels(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::create(const SdlWindowSettings& settings) {
@@ -93,10 +109,12 @@ bool SdlWindow::pumpEvents() {
         open_ = false;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE &&
-            event.window.windowID == SDL_GetWindowID(window_)) {
-          open_ = false;
-        }
+        if (event.window.windowID != SDL_GetWindowID(window_)) break;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+        if (losesPixels(event.window.event)) scene_->invalidate();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        scene_->invalidate();
         break;
       case SDL_RENDER_DEVICE_RESET:  // every texture is gone (a lost graphics context)
         scene_->dropTextures();
@@ -111,9 +129,20 @@ bool SdlWindow::pumpEvents() {
 }
 
 void SdlWindow::present(const World& world) {
-  scene_->draw(world, events_.letterbox);
-  SDL_RenderPresent(renderer_);
+  // A world other than the one shown (a new run in the same window) always draws.
+  if (world.id() != shownWorld_) scene_->invalidate();
   shownWorld_ = world.id();
+  if (!scene_->drawIfChanged(world, events_.letterbox)) return;
+  SDL_RenderPresent(renderer_);
+  ++framesPresented_;
+}
+
+void SdlWindow::prepare(const Sprite& sprite) {
+  scene_->prepare(sprite);
+}
+
+void SdlWindow::continuePreparing() {
+  scene_->continueUploads(SdlSpriteTextures::kUploadSlice);
 }
 
 Result<Screenshot> SdlWindow::screenshot() {
@@ -121,6 +150,8 @@ Result<Screenshot> SdlWindow::screenshot() {
   if (shown == nullptr) return Error{"No frame of a running story is shown in the window"};
   // The back buffer is undefined after presenting: draw the same frame again to read it.
   scene_->draw(*shown, events_.letterbox);
+  // What is drawn now is never presented; the next presented frame draws on its own.
+  scene_->invalidate();
   Screenshot shot;
   shot.width = events_.pixelWidth;
   shot.height = events_.pixelHeight;

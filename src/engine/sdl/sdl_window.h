@@ -7,8 +7,9 @@
 // [x] events: collected once per frame for the input (frameEvents); quit and close end it
 // [x] the story's screen (its reference resolution) scaled to fit the drawable by one factor,
 //     centred, with black bars on the sides left over; input positions are story pixels
-// [x] drawing the active scene each frame (SdlSceneRenderer), textures rebuilt after the
-//     renderer loses them
+// [x] drawing the active scene (SdlSceneRenderer) only in frames where something that shows
+//     changed, or the window was exposed, resized or restored: a still page presents nothing;
+//     textures rebuilt after the renderer loses them
 // [x] screenshots of the last shown frame, bars included (drawn again and read back, never
 //     presented)
 // [x] orientation: landscape when wider than tall; a lock is passed to SDL as a hint, which
@@ -59,8 +60,13 @@ class SdlWindow final : public Display {
   bool pumpEvents();
   const SdlFrameEvents& frameEvents() const { return events_; }
 
-  // Draws the world's active scene and shows it.
+  // Draws the world's active scene and shows it, when it differs from what is shown.
   void present(const World& world) override;
+  uint64_t framesPresented() const override { return framesPresented_; }
+  // Makes the sprite's texture ahead of the frame that first draws it.
+  void prepare(const Sprite& sprite) override;
+  void continuePreparing() override;
+  bool draws() const override { return true; }
   Result<Screenshot> screenshot() override;
   // The story's screen, whatever the window's size.
   Vector2 screenSize() const override;
@@ -84,7 +90,8 @@ class SdlWindow final : public Display {
   SdlFrameEvents events_;
   Vector2 storySize_;
   std::string rendererName_;
-  uint64_t shownWorld_ = 0;  // the world last presented, by id: it may end first
+  uint64_t shownWorld_ = 0;
+  uint64_t framesPresented_ = 0;  // the world last presented, by id: it may end first
   std::optional<ScreenOrientation> locked_;
   bool vsync_ = false;
   bool open_ = true;

@@ -1,7 +1,10 @@
 #include "engine/story/scene_file.h"
 
 #include <map>
+#include <set>
 
+#include "engine/base/closest_name.h"
+#include "engine/reflection/name_suggestions.h"
 #include "engine/resources/story_file.h"
 #include "engine/resources/story_json.h"
 
@@ -32,6 +35,12 @@ class SceneReader {
       }
       return it->second;
     };
+    context_.knownIds = [this] {
+      std::vector<std::string> ids;
+      for (const auto& [id, object] : ids_) ids.push_back(id);
+      return ids;
+    };
+    context_.isBrokenId = [this](std::string_view id) { return brokenIds_.contains(id); };
     context_.loadAsset = [this](std::string_view path, const ClassInfo& type) -> Result<Object*> {
       auto loaded = store_.loadFile(path, type);
       if (!loaded) return loaded.error();
@@ -138,6 +147,7 @@ class SceneReader {
     }
     for (size_t i = 0; i < list.size(); ++i) {
       auto item = context_.at(i);
+      const std::string componentAt = context_.pointer();
       const auto& node = list[i];
       if (!node.is_object()) {
         context_.fail("expected a component object, got " + describeJsonType(node));
@@ -151,7 +161,11 @@ class SceneReader {
       auto scope = context_.at("class");
       const ClassInfo* info = findClass(cls->get<std::string>());
       if (info == nullptr) {
-        context_.fail("unknown class \"" + cls->get<std::string>() + "\"");
+        context_.fail(
+            "unknown class \"" + cls->get<std::string>() + "\"" +
+            didYouMean(cls->get<std::string>(), creatableClassNames(Component::StaticClass())));
+        if (auto id = node.find(kComponentIdKey); id != node.end() && id->is_string())
+          brokenIds_.insert(id->get<std::string>());
         continue;
       }
       if (!info->isA(Component::StaticClass()) || info->create == nullptr) {
@@ -163,7 +177,18 @@ class SceneReader {
         continue;
       }
       Component* component = object.AddComponent(*info);
-      pending_.push_back({component, &node, context_.place(), false});
+      const nlohmann::json* fields = &node;
+      if (info->storyForm != nullptr) {
+        auto played = std::make_unique<nlohmann::json>();
+        std::map<std::string, std::string> writtenPlaces;
+        if (info->storyForm(node, *played, writtenPlaces)) {
+          for (const auto& [made, written] : writtenPlaces)
+            context_.aliasPlace(componentAt + made, componentAt + written);
+          fields = played.get();
+          playedForms_.push_back(std::move(played));
+        }
+      }
+      pending_.push_back({component, fields, context_.place(), false});
       pending_.back().place.pop_back();  // the place of the component, not of its "class"
       if (auto id = node.find(kComponentIdKey); id != node.end()) {
         auto idScope = context_.at(kComponentIdKey);
@@ -189,6 +214,9 @@ class SceneReader {
   LoadContext context_;
   ResourceStore& store_;
   std::map<std::string, Object*, std::less<>> ids_;
+  std::set<std::string, std::less<>> brokenIds_;
+  // The forms fields are read from for components written in a shorter one.
+  std::vector<std::unique_ptr<nlohmann::json>> playedForms_;
   std::vector<PendingFields> pending_;
 };
 

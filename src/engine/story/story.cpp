@@ -71,6 +71,7 @@ WorldSettings storyWorldSettings(const StoryManifest& manifest) {
   WorldSettings settings;
   settings.sceneList = manifest.scenes;
   settings.settings = manifest.settings;
+  settings.sceneFile = [](const std::string& sceneName) { return sceneFilePath(sceneName); };
   settings.sceneBuilder = [](World& world, const std::string& sceneName) -> Status {
     auto loaded = loadSceneFile(sceneFilePath(sceneName), world.resources());
     if (!loaded) return loaded.error();

@@ -100,6 +100,54 @@ TEST(SdlPlatform, EscapeEndsTheRunAfterItsFrame) {
   EXPECT_TRUE(run.stillOpen);
 }
 
+// Moves the picture during the first frames, then changes nothing but for an exposed window
+// and a change of colour.
+class SettlingPage final : public engine::InputSource {
+ public:
+  SettlingPage(engine::SpriteRenderer& picture, Uint32 window)
+      : picture_(picture), window_(window) {}
+  void beforeFrame(engine::World&, uint64_t frame, double) override {
+    if (frame <= kMovingFrames) picture_.transform().localPosition.x += 0.25f;
+    if (frame == kExposedAt) {
+      SDL_Event exposed{};
+      exposed.type = SDL_WINDOWEVENT;
+      exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+      exposed.window.windowID = window_;
+      SDL_PushEvent(&exposed);
+    }
+    if (frame == kRecolouredAt) picture_.color.g = 0.5f;
+  }
+  static constexpr uint64_t kMovingFrames = 5;
+  static constexpr uint64_t kExposedAt = 20;  // pushed before frame 20, seen by frame 21
+  static constexpr uint64_t kRecolouredAt = 30;
+
+ private:
+  engine::SpriteRenderer& picture_;
+  Uint32 window_;
+};
+
+TEST(SdlPlatform, AStillPagePresentsNoFrameAfterItSettles) {
+  sdl_test::DummySdl sdl;
+  engine::SdlPlatformSettings fast;
+  fast.targetFps = 500;
+  auto started = engine::SdlPlatform::start(fast);
+  ASSERT_TRUE(started) << started.error().message;
+  engine::SdlPlatform* platform = started.value().get();
+  engine::Runtime runtime({}, std::move(started.value()));
+  engine::World& world = runtime.world();
+  auto* picture = world.createObject("picture")->AddComponent<engine::SpriteRenderer>();
+  picture->setSprite(static_cast<engine::Sprite*>(
+      world.resources().add("Sprites/red", sdl_test::solidSprite(100, 100, sdl_test::kRed))));
+  SettlingPage page(*picture, SDL_GetWindowID(platform->window().sdlWindow()));
+  engine::FrameLoopSettings settings;
+  settings.frames = 60;
+  settings.extraInput = {&page};
+  const engine::FrameLoopResult result = engine::runFrameLoop(runtime, settings);
+  EXPECT_EQ(result.frames, 60u);
+  // The moving frames, the exposed one and the recoloured one: nothing else.
+  EXPECT_EQ(platform->display().framesPresented(), SettlingPage::kMovingFrames + 2);
+}
+
 TEST(SdlPlatform, VideoDriverThatCannotStartIsNoDisplay) {
   sdl_test::DummySdl sdl;
   sdl_test::ScopedEnv video("SDL_VIDEODRIVER", "no-such-driver");
